@@ -1,0 +1,1 @@
+// Program options; filled in by the runner.

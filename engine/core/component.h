@@ -1,0 +1,97 @@
+#pragma once
+// Components: behaviour attached to an object. The frame loop calls their handlers in
+// creation order; a handler that fails is stopped and logged, and the frame goes on.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/ref.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+
+class World;
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component();
+  Component& operator=(const Component&) = delete;
+
+  GameObject& gameObject() const { return *object_; }
+  Transform& transform() const;
+  World& world() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool on);
+  // Enabled, on an object active in the scene, and not removed.
+  bool isActiveAndEnabled() const;
+  bool started() const { return started_; }
+
+  // --- handlers, called by the frame loop ---
+  // Creation: once, when the object first becomes active in the scene.
+  virtual void awake() {}
+  virtual void onEnable() {}
+  virtual void onDisable() {}
+  // Once, before the first per-frame handler.
+  virtual void start() {}
+  virtual void update() {}
+  virtual void fixedUpdate() {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  virtual void onCollisionEnter(const Collision&) {}
+  virtual void onCollisionStay(const Collision&) {}
+  virtual void onCollisionExit(const Collision&) {}
+  virtual void onApplicationPause(bool paused) { (void)paused; }
+  virtual void onApplicationQuit() {}
+  virtual void onAnimatorIK(int layer) { (void)layer; }
+  // When the object or component is removed (engine components release their resources).
+  virtual void onDestroy() {}
+
+  // --- timed actions owned by this component ---
+  // Runs the routine at once up to its first wait; it is dropped when this component's
+  // object is removed.
+  RoutineHandle startRoutine(Routine routine);
+  void stopRoutine(RoutineHandle& handle);
+  void stopAllRoutines();
+  // Calls `action` once after `seconds` of scaled time.
+  RoutineHandle invoke(double seconds, std::function<void()> action);
+
+  // The class name without namespace ("Magnet").
+  std::string typeName() const;
+  virtual std::unique_ptr<Component> clone() const = 0;
+  const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
+  uint64_t creationOrder() const { return order_; }
+
+ protected:
+  // Copies carry the designer fields and flags, never the owner or the life token.
+  Component(const Component& o) : enabled_(o.enabled_) {}
+
+ private:
+  friend class World;
+  friend class GameObject;
+  GameObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // onEnable ran and onDisable has not
+  bool removed_ = false;
+  uint64_t order_ = 0;
+  std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
+};
+
+// Base for concrete components: supplies the copy used when a template is spawned.
+template <class Derived, class Base = Component>
+class Behaviour : public Base {
+ public:
+  std::unique_ptr<Component> clone() const override {
+    return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,10 @@
+#include "engine/core/failure.h"
+
+namespace engine {
+
+void failIndex(std::ptrdiff_t index, size_t size) {
+  throw Failure("index " + std::to_string(index) + " is outside a list of " +
+                std::to_string(size));
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+// The engine log: information, warning and error lines, written to the console and a log
+// file, and captured in memory while a LogCapture is alive (tests assert exact lines).
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogLine {
+  LogLevel level;
+  std::string text;
+  bool operator==(const LogLine&) const = default;
+};
+
+namespace log {
+void info(std::string_view text);
+void warning(std::string_view text);
+void error(std::string_view text);
+void write(LogLevel level, std::string_view text);
+
+// Also write every line to this file (appending); empty turns the file off.
+void setFile(const std::string& path);
+// Turns console output on or off (tests keep it quiet).
+void setConsole(bool on);
+}  // namespace log
+
+// Collects every line written while it lives. Captures nest; each sees every line.
+class LogCapture {
+ public:
+  LogCapture();
+  ~LogCapture();
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  const std::vector<LogLine>& lines() const { return lines_; }
+  // Only the texts, in order.
+  std::vector<std::string> texts() const;
+  // Texts of the lines of one level.
+  std::vector<std::string> texts(LogLevel level) const;
+  bool contains(std::string_view text) const;
+  size_t count(std::string_view text) const;
+  void clear() { lines_.clear(); }
+
+ private:
+  friend void log::write(LogLevel, std::string_view);
+  std::vector<LogLine> lines_;
+};
+
+}  // namespace engine

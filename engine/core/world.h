@@ -1,0 +1,228 @@
+#pragma once
+// The world: the objects of the current scene and its templates, the frame loop, the
+// clocks, the random source, input, timed actions and the engine systems (physics,
+// navigation, tweens) that plug into the loop.
+//
+// The order of one frame (tick):
+//   1. completions posted from outside (web responses, advertisement callbacks);
+//   2. the physics steps that fall due at the fixed step, each: every enabled component's
+//      physics-step handler, then each system's fixedStep (the physics world step and the
+//      trigger and collision callbacks it collected);
+//   3. start handlers of components that have not started yet;
+//   4. every enabled component's per-frame handler in creation order, then each system's
+//      afterUpdate (navigation agents move their objects);
+//   5. timed actions whose wait has ended, in the order they were scheduled;
+//   6. each system's advance (tweens, once, in creation order);
+//   7. end-of-frame waits resume; then every removal requested during the frame takes
+//      effect; then a scene change requested during the frame.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/input.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/random.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+class World;
+
+// An engine service living as long as the current scene; created on first use.
+class System {
+ public:
+  explicit System(World& world) : world_(world) {}
+  virtual ~System() = default;
+  System(const System&) = delete;
+  System& operator=(const System&) = delete;
+
+  // Step 2, once per physics step, after the components' physics-step handlers.
+  virtual void fixedStep(float dt) { (void)dt; }
+  // Step 4, after the per-frame handlers.
+  virtual void afterUpdate(float dt) { (void)dt; }
+  // Step 6.
+  virtual void advance(float dt) { (void)dt; }
+  // An object is about to be freed (its components already had onDestroy).
+  virtual void objectRemoved(GameObject& object) { (void)object; }
+
+ protected:
+  World& world_;
+};
+
+enum class AppEvent { Pause, Resume, Quit };
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  Random& random() { return random_; }
+  Input& input() { return input_; }
+  Scheduler& scheduler() { return scheduler_; }
+
+  // --- objects ---
+  // A new object (a child when `parent` is given). Under a template parent it is part of
+  // the template.
+  GameObject& createObject(std::string name, GameObject* parent = nullptr);
+  // The root of a new template: kept out of the scene, found with findTemplate.
+  GameObject& createTemplate(std::string name);
+  GameObject* findTemplate(std::string_view name) const;
+  // A deep copy of `original` (children and components), creation handlers run at once.
+  GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                          GameObject* parent = nullptr);
+  // As above, keeping the original's local pose (under `parent` when given).
+  GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
+  // Requests removal of an object and its children at the end of this frame, or after
+  // `delay` seconds of scaled time. A second request changes nothing.
+  void destroy(GameObject& object, double delay = 0);
+  void destroy(Component& component);
+
+  // Active objects with this tag, in creation order.
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+  // An active or inactive scene object by path of names from a root: "Canvas/MoneyText".
+  GameObject* find(std::string_view path) const;
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  size_t objectCount() const { return objects_.size(); }
+  // The first component of this type on an active object, in creation order.
+  template <class T>
+  T* findComponent() const {
+    for (Component* c : components_)
+      if (c && !c->removed_)
+        if (auto* t = dynamic_cast<T*>(c); t && c->gameObject().activeInHierarchy()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> findComponents() const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+      if (c && !c->removed_)
+        if (auto* t = dynamic_cast<T*>(c); t && c->gameObject().activeInHierarchy()) out.push_back(t);
+    return out;
+  }
+
+  // While a batch is open, new objects wait with their creation handlers until it closes;
+  // the handlers then run in creation order. Scene loading and spawning use this so a
+  // component's creation handler can see the whole hierarchy.
+  void beginBatch();
+  void endBatch();
+
+  // --- the frame ---
+  void tick(double frameSeconds);
+  void runFrames(int frames, double frameSeconds);
+  // Runs whole frames until at least `seconds` of unscaled time have passed.
+  void runSeconds(double seconds, double frameSeconds);
+  bool inFrame() const { return inFrame_; }
+  // Runs `completion` at the start of the next frame (step 1).
+  void post(std::function<void()> completion);
+
+  // --- scenes ---
+  using SceneBuilder = std::function<void(World&)>;
+  void registerScene(const std::string& name, SceneBuilder builder);
+  bool hasScene(std::string_view name) const;
+  // Loads a scene by name: during a frame at its end, otherwise at once. Nothing of the
+  // previous scene survives. An unknown name is logged and changes nothing.
+  void loadScene(const std::string& name);
+  const std::string& sceneName() const { return sceneName_; }
+  // Removes every object, template, timed action and system at once.
+  void clearScene();
+
+  // --- the application ---
+  void notifyPause(bool paused);
+  void notifyQuit();
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  // Called after the components on pause, resume and quit (the saved settings write out).
+  void addAppListener(std::function<void(AppEvent)> listener);
+
+  // --- systems ---
+  template <class T>
+  T& system() {
+    auto it = systemIndex_.find(typeid(T));
+    if (it != systemIndex_.end()) return static_cast<T&>(*it->second);
+    auto s = std::make_unique<T>(*this);
+    T& ref = *s;
+    systemIndex_[typeid(T)] = s.get();
+    systems_.push_back(std::move(s));
+    return ref;
+  }
+  template <class T>
+  T* findSystem() const {
+    auto it = systemIndex_.find(typeid(T));
+    return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
+  // Runs one handler of a component; a failure is logged as "Type.Handler: what".
+  template <class F>
+  void guard(Component& c, const char* handler, F&& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      logFailure(c, handler, e.what());
+    }
+  }
+  // Calls a handler on every live component of an object (trigger and collision messages).
+  template <class F>
+  void sendToObject(GameObject& object, const char* handler, F&& f) {
+    if (!object.activeInHierarchy()) return;
+    for (size_t i = 0; i < object.components_.size(); ++i) {
+      Component* c = object.components_[i].get();
+      if (!c->removed_ && c->awoken_) guard(*c, handler, [&] { f(*c); });
+      if (!object.activeInHierarchy()) return;
+    }
+  }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  void logFailure(Component& c, const char* handler, const char* what);
+  void registerObject(GameObject& o);
+  void registerComponent(Component& c);
+  void wake(GameObject& o);
+  void wakeComponent(Component& c);
+  void tagChanged(GameObject& o, const std::string& oldTag);
+  void markForRemoval(GameObject& o);
+  void sweepRemovals();
+  void freeObject(GameObject& o);
+  void performSceneLoad(const std::string& name);
+  GameObject& cloneTree(const GameObject& original, GameObject* parent, detail::CloneMap& map,
+                        std::vector<std::pair<const GameObject*, GameObject*>>& pairs);
+  void fixedStep();
+
+  Time time_;
+  Random random_;
+  Input input_;
+  Scheduler scheduler_{time_};
+  std::vector<std::unique_ptr<GameObject>> objects_;  // creation order, scene and templates
+  std::vector<GameObject*> roots_;
+  std::vector<GameObject*> templates_;
+  std::vector<Component*> components_;  // creation order; null once removed
+  std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;
+  std::vector<GameObject*> pendingRemoval_;
+  std::vector<GameObject*> batchObjects_;
+  int batchDepth_ = 0;
+  uint64_t nextOrder_ = 1;
+  bool inFrame_ = false;
+  bool quitRequested_ = false;
+  std::vector<std::function<void()>> posted_;
+  std::unordered_map<std::string, SceneBuilder> scenes_;
+  std::string sceneName_;
+  std::string pendingScene_;
+  std::vector<std::unique_ptr<System>> systems_;
+  std::unordered_map<std::type_index, System*> systemIndex_;
+  std::vector<std::function<void(AppEvent)>> appListeners_;
+};
+
+}  // namespace engine

@@ -1,0 +1,1 @@
+// Saved-settings keys; filled in by the game core.
