@@ -171,6 +171,16 @@ void Scheduler::stopOwnedBy(const LifeToken* life) {
       if (e.life.get() == life && e.state) e.state->stopped = true;
 }
 
+void Scheduler::purgeDead() {
+  for (auto* list : {&seconds_, &realtime_, &nextFrame_, &endOfFrame_}) {
+    auto keep = std::stable_partition(list->begin(), list->end(), [&](const Entry& e) { return !dropped(e); });
+    if (keep == list->end()) continue;
+    for (auto it = keep; it != list->end(); ++it) drop(*it);
+    list->erase(keep, list->end());
+    if (list == &seconds_ || list == &realtime_) std::make_heap(list->begin(), list->end(), Later{});
+  }
+}
+
 size_t Scheduler::pending() const {
   return seconds_.size() + realtime_.size() + nextFrame_.size() + endOfFrame_.size();
 }

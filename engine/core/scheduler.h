@@ -36,6 +36,8 @@ class Scheduler {
   void runEndOfFrame();
   // Stops every pending action owned by the holder of this life token.
   void stopOwnedBy(const LifeToken* life);
+  // Drops the actions whose owner is gone or which were stopped.
+  void purgeDead();
   // Drops everything without running it.
   void clear();
   size_t pending() const;

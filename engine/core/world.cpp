@@ -118,6 +118,8 @@ GameObject& World::cloneTree(const GameObject& original, GameObject* parent,
   copy.transform_.localRotation_ = original.transform_.localRotation_;
   copy.transform_.localScale_ = original.transform_.localScale_;
   map.targets[original.life_.get()] = {&copy, nullptr, copy.life_};
+  // Components are copied later; reserve their entries so references to them are fixed up.
+  for (auto& c : original.components_) map.targets[c->life_.get()] = {};
   pairs.emplace_back(&original, &copy);
   for (GameObject* ch : original.children_) cloneTree(*ch, &copy, map, pairs);
   return copy;
@@ -258,6 +260,7 @@ void World::sweepRemovals() {
     if (!inside && std::find(tops.begin(), tops.end(), o) == tops.end()) tops.push_back(o);
   }
   for (GameObject* o : tops) freeObject(*o);
+  scheduler_.purgeDead();
   for (GameObject* o : tops) {
     if (o->parent_) {
       auto& sib = o->parent_->children_;
