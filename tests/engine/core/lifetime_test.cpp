@@ -14,7 +14,11 @@ class Counter : public engine::Behaviour<Counter> {
  public:
   int updates = 0;
   int* destroyed = nullptr;
-  void update() override { ++updates; }
+  int* updatesOut = nullptr;  // survives the component
+  void update() override {
+    ++updates;
+    if (updatesOut) ++*updatesOut;
+  }
   void onDestroy() override {
     if (destroyed) ++*destroyed;
   }
@@ -56,11 +60,12 @@ TEST(Removal, RequestedDuringAFrameStillGetsTheFramesCalls) {
   };
   auto& k = world.createObject("k");
   auto& v = world.createObject("v");
-  auto& counter = v.addComponent<Counter>();
+  int victimUpdates = 0;
+  v.addComponent<Counter>().updatesOut = &victimUpdates;
   k.addComponent<Killer>().victim = v;
   ObjectRef vref(v);
   world.tick(0.016);
-  EXPECT_EQ(counter.updates, 1) << "the victim comes later in creation order and still updates";
+  EXPECT_EQ(victimUpdates, 1) << "the victim comes later in creation order and still updates";
   EXPECT_FALSE(vref.alive());
 }
 
