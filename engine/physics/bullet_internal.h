@@ -1,0 +1,173 @@
+#pragma once
+// The Bullet side of the physics room. Private to engine/physics: only this room's .cpp
+// files include it, so Bullet's headers never reach game code or other rooms.
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/world.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine::physics_detail {
+
+inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat toQuat(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btTransform toBt(Vec3 p, Quat q) { return btTransform(toBt(q), toBt(p)); }
+
+// Broadphase groups. Which pairs Bullet considers follows the contact rules in
+// physics_world.h; the character controller's own contacts come from its contact test.
+enum Group : int {
+  kStaticGroup = 1,       // solid collider without a rigid body
+  kDynamicGroup = 2,      // dynamic rigid body
+  kKinematicGroup = 4,    // kinematic rigid body
+  kCharacterGroup = 8,    // character controller (pairs only with dynamic bodies)
+  kTriggerGroup = 16,     // trigger without a rigid body
+  kBodyTriggerGroup = 32  // trigger that belongs to a rigid body
+};
+int maskFor(int group);
+
+// Told apart by btCollisionObject::getUserIndex().
+enum SlotKind : int { kColliderSlot = 1, kBodySlot = 2 };
+
+struct BodySlot;
+
+// Change detection for a collider's scaled geometry.
+struct ShapeKey {
+  int kind = -1;
+  Vec3 a{};
+  Vec3 b{};
+  int revision = 0;
+  size_t count = 0;
+  bool operator==(const ShapeKey&) const = default;
+};
+
+// One registered collider. It has its own collision object, unless it is a solid part of
+// a rigid body, where it is a child of the body's compound shape.
+struct ColliderSlot {
+  Collider* collider = nullptr;
+  std::shared_ptr<LifeToken> life;
+  uint64_t order = 0;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btTriangleIndexVertexArray> meshArray;
+  std::vector<btScalar> meshVertices;
+  std::vector<int> meshIndices;
+  ShapeKey key;
+  bool shapeFailed = false;  // reported once; the collider stays out of the physics
+  std::unique_ptr<btCollisionObject> object;
+  int group = 0;
+  bool inWorld = false;
+  BodySlot* body = nullptr;  // the body it belongs to (compound child or body trigger)
+  bool compoundChild = false;
+  // Pose of the shape in the body's centre-of-mass frame (compound children).
+  btTransform localPose = btTransform::getIdentity();
+  btTransform pose = btTransform::getIdentity();
+  bool poseValid = false;
+};
+
+// One registered rigid body.
+struct BodySlot {
+  Rigidbody* rb = nullptr;
+  std::shared_ptr<LifeToken> life;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btSphereShape> placeholder;  // stands in while no solid collider is attached
+  std::unique_ptr<btRigidBody> body;
+  std::vector<ColliderSlot*> children;  // index = compound child index
+  bool dirty = true;
+  bool inWorld = false;
+  bool kinematic = false;
+  float mass = 1;
+  Vec3 com{};
+  // What was last written to the object and the fields, to spot changes made by code.
+  Vec3 writtenPosition{};
+  Quat writtenRotation{};
+  bool written = false;
+  Vec3 writtenVelocity{};
+  Vec3 writtenAngular{};
+};
+
+// Keeps pairs of one rigid body (its compound and its own triggers) apart.
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+// A touching pair of colliders in one step; `a` is the one created first.
+struct ContactRecord {
+  Collider* a = nullptr;
+  Collider* b = nullptr;
+  std::shared_ptr<LifeToken> lifeA, lifeB;
+  uint64_t orderA = 0, orderB = 0;
+  bool trigger = false;
+  std::vector<ContactPoint> points;  // seen from a
+  Vec3 relativeVelocity{};           // b's velocity relative to a
+};
+
+struct Impl {
+  explicit Impl(World& w);
+  ~Impl();
+
+  World& world;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  PairFilter filter;  // declared before the world, which points at it
+  btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
+  Vec3 gravity{0, -9.81f, 0};
+  std::vector<std::unique_ptr<ColliderSlot>> colliders;  // registration order
+  std::vector<std::unique_ptr<BodySlot>> bodies;
+  std::unordered_map<const GameObject*, BodySlot*> bodyByObject;
+  std::vector<ContactRecord> contacts;  // the last step's touching pairs
+  long long syncedFrame = -1;
+
+  // --- registry and sync (physics_world.cpp) ---
+  ColliderSlot* slotOf(const Collider& c) const { return c.slot_.value; }
+  BodySlot* slotOf(const Rigidbody& r) const { return r.slot_.value; }
+  void addCollider(Collider& c);
+  void removeCollider(Collider& c);
+  void addBody(Rigidbody& r);
+  void removeBody(Rigidbody& r);
+  void detachFromBody(ColliderSlot& s);
+  void removeObject(ColliderSlot& s);
+  void addObject(ColliderSlot& s, int group);
+  // Brings every collider and body to its object's current state.
+  void syncScene();
+  void syncCollider(ColliderSlot& s);
+  void syncBody(BodySlot& b);
+  void rebuildBody(BodySlot& b);
+  void configureBody(BodySlot& b);
+  BodySlot* bodyFor(const Collider& c) const;
+  // Applies forces, velocities and drag gathered since the last step.
+  void applyBodyInputs(BodySlot& b, float dt);
+  void writeBack(BodySlot& b);
+  // Builds the scaled Bullet shape; false (logged once) when the shape is unusable.
+  bool buildShape(ColliderSlot& s, const ShapeKey& key);
+  ShapeKey shapeKeyOf(const Collider& c) const;
+  // The world pose of a collider's shape (centre applied, scale removed).
+  btTransform colliderPose(const Collider& c) const;
+  // The world pose of a body's centre-of-mass frame from its object.
+  btTransform bodyPoseFromObject(const BodySlot& b) const;
+
+  // --- contacts (contact_events.cpp) ---
+  void collectAndDispatch();
+
+  // --- lookups shared by queries, contacts and the controller ---
+  // The collider behind a collision object (a compound child by index), or null.
+  ColliderSlot* colliderAt(const btCollisionObject* o, int childIndex) const;
+  bool passes(const ColliderSlot& s, const QueryFilter& f) const;
+  void ensureSynced();
+};
+
+// The world-space velocity of a collider's point (its body's, or a controller's).
+Vec3 velocityAt(const ColliderSlot& s, Vec3 point);
+
+}  // namespace engine::physics_detail

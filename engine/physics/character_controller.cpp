@@ -1,0 +1,237 @@
+// The character controller's move: lift by the step height, slide horizontally, settle
+// back down, each leg a convex sweep of the capsule. It stops a hair short of every
+// surface, so the next sweep starts clear of it and can slide along it.
+#include "engine/physics/character_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/bullet_internal.h"
+#include "engine/scene/fields.h"
+
+namespace engine {
+
+using physics_detail::ColliderSlot;
+using physics_detail::Impl;
+using physics_detail::toBt;
+using physics_detail::toVec;
+
+namespace {
+
+// How far short of a surface a sweep stops.
+constexpr float kGap = 0.002f;
+constexpr int kSlideIterations = 4;
+constexpr Vec3 kUp{0, 1, 0};
+
+struct SweepResult {
+  bool hit = false;
+  float fraction = 1;
+  Vec3 normal{};
+};
+
+struct SolidSweep : btCollisionWorld::ConvexResultCallback {
+  Impl& m;
+  const ColliderSlot& self;
+  Vec3 motion;
+  SweepResult result;
+  SolidSweep(Impl& impl, const ColliderSlot& s, Vec3 d) : m(impl), self(s), motion(d) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    if (o == self.object.get()) return false;
+    return o->getUserIndex() == physics_detail::kColliderSlot || o->getUserIndex() == physics_detail::kBodySlot;
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+    int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    ColliderSlot* s = m.colliderAt(r.m_hitCollisionObject, child);
+    if (!s || s->collider->isTrigger || &s->collider->gameObject() == &self.collider->gameObject())
+      return m_closestHitFraction;
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    Vec3 normal = toVec(n).normalized();
+    // A surface we are leaving does not hold us back.
+    if (dot(normal, motion) >= 0) return m_closestHitFraction;
+    result = {true, static_cast<float>(r.m_hitFraction), normal};
+    m_closestHitFraction = r.m_hitFraction;
+    return r.m_hitFraction;
+  }
+};
+
+// Pushes the capsule out of solids it was left overlapping (a teleport, a body moving in).
+struct Penetration : btCollisionWorld::ContactResultCallback {
+  Impl& m;
+  const ColliderSlot& self;
+  const btCollisionObject* probe;
+  float deepest = 0;
+  Vec3 normal{};
+  Penetration(Impl& impl, const ColliderSlot& s, const btCollisionObject* p) : m(impl), self(s), probe(p) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return o != self.object.get() &&
+           (o->getUserIndex() == physics_detail::kColliderSlot || o->getUserIndex() == physics_detail::kBodySlot);
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                           const btCollisionObjectWrapper* w1, int, int index1) override {
+    bool probeFirst = w0->getCollisionObject() == probe;
+    ColliderSlot* s = m.colliderAt(probeFirst ? w1->getCollisionObject() : w0->getCollisionObject(),
+                                   probeFirst ? index1 : index0);
+    if (!s || s->collider->isTrigger || &s->collider->gameObject() == &self.collider->gameObject()) return 0;
+    float depth = -cp.getDistance();
+    if (depth <= deepest) return 0;
+    deepest = depth;
+    normal = toVec(probeFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB);
+    return 0;
+  }
+};
+
+class Mover {
+ public:
+  Mover(Impl& m, ColliderSlot& s, const btConvexShape& shape, float slopeLimit)
+      : m_(m), self_(s), shape_(shape), cosLimit_(std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * kDeg2Rad)) {}
+
+  struct Outcome {
+    Vec3 end{};
+    uint32_t flags = CollisionFlags::None;
+    bool grounded = false;
+    bool landedSteep = false;
+  };
+
+  Vec3 depenetrate(Vec3 p) {
+    for (int i = 0; i < 4; ++i) {
+      btCollisionObject probe;
+      probe.setCollisionShape(const_cast<btConvexShape*>(&shape_));
+      probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(p)));
+      Penetration cb(m_, self_, &probe);
+      m_.dynamics.contactTest(&probe, cb);
+      if (cb.deepest < 1e-4f) break;
+      p += cb.normal * (cb.deepest + kGap);
+    }
+    return p;
+  }
+
+  Outcome move(Vec3 start, Vec3 motion, float lift) {
+    Outcome out;
+    Vec3 p = start;
+    float vertical = motion.y;
+    Vec3 horizontal{motion.x, 0, motion.z};
+
+    float rise = lift + std::max(vertical, 0.0f);
+    if (rise > 0) {
+      SweepResult h = sweep(p, kUp * rise);
+      p += kUp * (h.hit ? std::max(0.0f, rise * h.fraction - kGap) : rise);
+      if (h.hit && vertical > 0) out.flags |= CollisionFlags::Above;
+    }
+    float climbed = p.y - start.y;
+
+    Vec3 rest = horizontal;
+    for (int i = 0; i < kSlideIterations && rest.sqrLength() > 1e-12f; ++i) {
+      SweepResult h = sweep(p, rest);
+      if (!h.hit) {
+        p += rest;
+        break;
+      }
+      float len = rest.length();
+      float f = std::max(0.0f, h.fraction - kGap / len);
+      p += rest * f;
+      out.flags |= CollisionFlags::Sides;
+      Vec3 n = h.normal;
+      if (!walkable(n)) {
+        // Too steep to climb: a wall, whatever its tilt.
+        n.y = 0;
+        n = n.normalized();
+        if (n.sqrLength() == 0) break;
+      }
+      rest = rest * (1 - f);
+      rest -= n * dot(rest, n);
+    }
+
+    float fall = std::max(0.0f, climbed - vertical);
+    if (fall > 0) {
+      SweepResult h = sweep(p, kUp * -fall);
+      if (h.hit) {
+        p -= kUp * std::max(0.0f, fall * h.fraction - kGap);
+        out.flags |= CollisionFlags::Below;
+        out.grounded = walkable(h.normal);
+        out.landedSteep = !out.grounded && lift > 0;
+      } else {
+        p -= kUp * fall;
+      }
+    }
+    out.end = p;
+    return out;
+  }
+
+ private:
+  bool walkable(Vec3 n) const { return dot(n, kUp) >= cosLimit_ - 1e-4f; }
+
+  SweepResult sweep(Vec3 from, Vec3 delta) {
+    if (delta.sqrLength() < 1e-12f) return {};
+    SolidSweep cb(m_, self_, delta);
+    btTransform a(btQuaternion::getIdentity(), toBt(from));
+    btTransform b(btQuaternion::getIdentity(), toBt(from + delta));
+    m_.dynamics.convexSweepTest(&shape_, a, b, cb);
+    return cb.result;
+  }
+
+  Impl& m_;
+  ColliderSlot& self_;
+  const btConvexShape& shape_;
+  float cosLimit_;
+};
+
+}  // namespace
+
+ColliderShape CharacterController::shape() const {
+  ColliderShape s;
+  s.kind = ColliderShape::Kind::Capsule;
+  s.radius = radius;
+  s.height = height;
+  s.axis = 1;
+  return s;
+}
+
+uint32_t CharacterController::Move(Vec3 motion) {
+  auto* physics = world().findSystem<PhysicsWorld>();
+  ColliderSlot* s = physics ? physics->impl().slotOf(*this) : nullptr;
+  if (!s) return CollisionFlags::None;
+  Impl& m = physics->impl();
+  // Follows a teleport and any change of size before moving.
+  m.syncCollider(*s);
+  if (!s->inWorld || !s->shape) return CollisionFlags::None;
+
+  auto& st = state_.value;
+  const auto& shape = static_cast<const btConvexShape&>(*s->shape);
+  Mover mover(m, *s, shape, slopeLimit);
+  Vec3 start = toVec(s->pose.getOrigin());
+  Vec3 from = mover.depenetrate(start);
+
+  bool stepping = st.grounded && stepOffset > 0 && (motion.x != 0 || motion.z != 0);
+  Mover::Outcome out = mover.move(from, motion, stepping ? stepOffset : 0);
+  // Lifted onto something too steep to stand on: take the move again without the step.
+  if (out.landedSteep) out = mover.move(from, motion, 0);
+
+  Vec3 moved = out.end - start;
+  transform().setPosition(transform().position() + moved);
+  s->pose.setOrigin(toBt(out.end));
+  s->object->setWorldTransform(s->pose);
+  m.dynamics.updateSingleAabb(s->object.get());
+
+  float dt = world().time().deltaTime;
+  st.velocity = dt > 0 ? moved / dt : Vec3{};
+  st.grounded = out.grounded;
+  st.flags = out.flags;
+  return out.flags;
+}
+
+}  // namespace engine
+
+RODADUA_COMPONENT(engine::CharacterController, "CharacterController") {
+  f.field("center", c.center);
+  f.field("layer", c.layer);
+  f.field("radius", c.radius);
+  f.field("height", c.height);
+  f.field("stepOffset", c.stepOffset);
+  f.field("slopeLimit", c.slopeLimit);
+  f.field("skinWidth", c.skinWidth);
+}

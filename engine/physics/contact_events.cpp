@@ -1,0 +1,205 @@
+// Trigger and collision events: the touching pairs of a step are gathered once Bullet has
+// stepped, compared with the previous step's, and only then handed to the components, so
+// nothing a handler does can disturb the step or the list being walked.
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/physics/bullet_internal.h"
+
+namespace engine::physics_detail {
+namespace {
+
+// Surfaces this close count as touching (Bullet keeps resting contacts about this near).
+constexpr float kTouchDistance = 0.005f;
+
+struct PairKey {
+  uint64_t a, b;
+  bool operator==(const PairKey&) const = default;
+};
+struct PairHash {
+  size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 1000003u ^ k.b); }
+};
+
+bool before(const ContactRecord& x, const ContactRecord& y) {
+  return x.orderA != y.orderA ? x.orderA < y.orderA : x.orderB < y.orderB;
+}
+
+class Gatherer {
+ public:
+  std::vector<ContactRecord> records;
+
+  // Adds one contact point between two colliders. `normal` points from `other` toward
+  // `self`, `separation` is the gap between them.
+  void add(const ColliderSlot& self, const ColliderSlot& other, Vec3 point, Vec3 normal,
+           float separation) {
+    if (&self == &other) return;
+    bool selfFirst = self.order < other.order;
+    const ColliderSlot& a = selfFirst ? self : other;
+    const ColliderSlot& b = selfFirst ? other : self;
+    PairKey key{a.order, b.order};
+    auto [it, fresh] = index_.try_emplace(key, records.size());
+    if (fresh) {
+      ContactRecord r;
+      r.a = a.collider;
+      r.b = b.collider;
+      r.lifeA = a.life;
+      r.lifeB = b.life;
+      r.orderA = a.order;
+      r.orderB = b.order;
+      r.trigger = a.collider->isTrigger || b.collider->isTrigger;
+      r.relativeVelocity = velocityAt(b, point) - velocityAt(a, point);
+      records.push_back(std::move(r));
+    }
+    ContactRecord& r = records[it->second];
+    if (!r.trigger) r.points.push_back({point, selfFirst ? normal : -normal, separation});
+  }
+
+ private:
+  std::unordered_map<PairKey, size_t, PairHash> index_;
+};
+
+// The controller's contacts: everything within its skin (solids) or overlapping its
+// capsule (triggers).
+struct ControllerProbe : btCollisionWorld::ContactResultCallback {
+  Impl& m;
+  const ColliderSlot& self;
+  const btCollisionObject* probe;
+  float skin;
+  Gatherer& out;
+  ControllerProbe(Impl& impl, const ColliderSlot& s, const btCollisionObject* p, float sk, Gatherer& g)
+      : m(impl), self(s), probe(p), skin(sk), out(g) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return o != self.object.get() && (o->getUserIndex() == kColliderSlot || o->getUserIndex() == kBodySlot);
+  }
+  btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                           const btCollisionObjectWrapper* w1, int, int index1) override {
+    bool probeFirst = w0->getCollisionObject() == probe;
+    const btCollisionObject* other = probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
+    ColliderSlot* s = m.colliderAt(other, probeFirst ? index1 : index0);
+    if (!s || s == &self || &s->collider->gameObject() == &self.collider->gameObject()) return 0;
+    float gap = cp.getDistance() + skin;
+    float limit = s->collider->isTrigger ? kTouchDistance : skin;
+    if (gap > limit) return 0;
+    Vec3 normal = toVec(cp.m_normalWorldOnB);
+    if (!probeFirst) normal = -normal;
+    Vec3 point = toVec(probeFirst ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA());
+    out.add(self, *s, point, normal, gap);
+    return 0;
+  }
+};
+
+}  // namespace
+
+void Impl::collectAndDispatch() {
+  Gatherer g;
+  // Pairs Bullet found in the step (the controllers' own are probed below).
+  int count = dispatcher.getNumManifolds();
+  for (int i = 0; i < count; ++i) {
+    const btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(i);
+    const btCollisionObject* o0 = man->getBody0();
+    const btCollisionObject* o1 = man->getBody1();
+    auto isController = [](const btCollisionObject* o) {
+      return o->getUserIndex() == kColliderSlot &&
+             static_cast<const ColliderSlot*>(o->getUserPointer())->collider->isCharacter();
+    };
+    if (isController(o0) || isController(o1)) continue;
+    for (int j = 0; j < man->getNumContacts(); ++j) {
+      const btManifoldPoint& pt = man->getContactPoint(j);
+      if (pt.getDistance() > kTouchDistance) continue;
+      ColliderSlot* s0 = colliderAt(o0, pt.m_index0);
+      ColliderSlot* s1 = colliderAt(o1, pt.m_index1);
+      if (!s0 || !s1) continue;
+      Vec3 point = (toVec(pt.getPositionWorldOnA()) + toVec(pt.getPositionWorldOnB())) * 0.5f;
+      g.add(*s0, *s1, point, toVec(pt.m_normalWorldOnB), pt.getDistance());
+    }
+  }
+  for (auto& sp : colliders) {
+    ColliderSlot& s = *sp;
+    if (!s.collider->isCharacter() || !s.inWorld || !s.shape) continue;
+    auto& cc = static_cast<const CharacterController&>(*s.collider);
+    float skin = std::max(cc.skinWidth, kTouchDistance);
+    float r = s.key.a.x + skin;
+    btCapsuleShape shape(r, std::max(0.0f, s.key.a.y - 2 * s.key.a.x));
+    btCollisionObject probe;
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(s.pose);
+    ControllerProbe cb(*this, s, &probe, skin, g);
+    dynamics.contactTest(&probe, cb);
+  }
+
+  std::vector<ContactRecord> current = std::move(g.records);
+  std::sort(current.begin(), current.end(), before);
+  std::vector<ContactRecord> previous = std::move(contacts);
+  contacts = current;
+
+  auto find = [](const std::vector<ContactRecord>& list, const ContactRecord& r) {
+    auto it = std::lower_bound(list.begin(), list.end(), r, before);
+    return it != list.end() && it->orderA == r.orderA && it->orderB == r.orderB;
+  };
+
+  enum class Phase { Enter, Stay, Exit };
+  auto alive = [](const ContactRecord& r) { return r.lifeA->alive && r.lifeB->alive; };
+  auto deliver = [&](const ContactRecord& r, Phase phase, bool toA) {
+    if (!alive(r)) return;
+    Collider& self = toA ? *r.a : *r.b;
+    Collider& other = toA ? *r.b : *r.a;
+    std::vector<GameObject*> targets{&self.gameObject()};
+    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != targets[0])
+      targets.push_back(&rb->gameObject());
+    Collision hit;
+    if (!r.trigger) {
+      hit.collider = &other;
+      hit.gameObject = &other.gameObject();
+      hit.rigidbody = other.attachedRigidbody();
+      hit.thisCollider = &self;
+      if (phase != Phase::Exit) {
+        hit.contacts = r.points;
+        if (!toA)
+          for (auto& p : hit.contacts) p.normal = -p.normal;
+      }
+      hit.relativeVelocity = toA ? r.relativeVelocity : -r.relativeVelocity;
+    }
+    for (GameObject* target : targets) {
+      // A handler may have removed either side, or this very target, a moment ago.
+      if (!alive(r)) return;
+      if (r.trigger) {
+        switch (phase) {
+          case Phase::Enter:
+            world.sendToObject(*target, "OnTriggerEnter", [&](Component& c) { c.onTriggerEnter(other); });
+            break;
+          case Phase::Stay:
+            world.sendToObject(*target, "OnTriggerStay", [&](Component& c) { c.onTriggerStay(other); });
+            break;
+          case Phase::Exit:
+            world.sendToObject(*target, "OnTriggerExit", [&](Component& c) { c.onTriggerExit(other); });
+            break;
+        }
+      } else {
+        switch (phase) {
+          case Phase::Enter:
+            world.sendToObject(*target, "OnCollisionEnter", [&](Component& c) { c.onCollisionEnter(hit); });
+            break;
+          case Phase::Stay:
+            world.sendToObject(*target, "OnCollisionStay", [&](Component& c) { c.onCollisionStay(hit); });
+            break;
+          case Phase::Exit:
+            world.sendToObject(*target, "OnCollisionExit", [&](Component& c) { c.onCollisionExit(hit); });
+            break;
+        }
+      }
+    }
+  };
+  auto both = [&](const ContactRecord& r, Phase phase) {
+    deliver(r, phase, true);
+    deliver(r, phase, false);
+  };
+
+  // Exits first, so an object that leaves one zone for the next hears it in that order.
+  for (const ContactRecord& r : previous)
+    if (!find(current, r)) both(r, Phase::Exit);
+  for (const ContactRecord& r : current) both(r, find(previous, r) ? Phase::Stay : Phase::Enter);
+}
+
+}  // namespace engine::physics_detail
