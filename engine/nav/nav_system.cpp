@@ -1,0 +1,428 @@
+#include "engine/nav/nav_system.h"
+
+#include <DetourCommon.h>
+#include <DetourCrowd.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshQuery.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/text.h"
+#include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_scene_geometry.h"
+#include "engine/scene/scene_settings.h"
+
+namespace engine {
+namespace {
+
+constexpr int kInitialCapacity = 64;
+// Detour slows an agent smoothly toward its goal and would take long to cover the last
+// centimetres; closer than this counts as there.
+constexpr float kArrivalDistance = 0.05f;
+// From this far out an agent walks straight to its goal without avoidance.
+constexpr float kFinalApproach = 1.0f;
+// An agent on its last stretch that has not got on for this long has arrived as near as it
+// can get.
+constexpr float kStallSeconds = 1.0f;
+// How far from an agent's spot the mesh is searched when placing it.
+constexpr Vec3 kPlacementExtents{1.0f, 2.0f, 1.0f};
+// Moves by code longer than this re-place the agent instead of sliding it along the mesh.
+constexpr float kSlideLimit = 0.75f;
+
+Vec3 toVec(const float* p) { return {p[0], p[1], p[2]}; }
+
+std::string agentName(const NavMeshAgent& agent) {
+  return "NavMeshAgent on '" + agent.gameObject().path() + "'";
+}
+
+dtCrowdAgentParams paramsFor(const NavMeshAgent& a, bool finalApproach) {
+  dtCrowdAgentParams p{};
+  p.radius = std::max(0.01f, a.radius);
+  p.height = std::max(0.01f, a.height);
+  p.maxAcceleration = std::max(0.0f, a.acceleration);
+  p.maxSpeed = std::max(0.0f, a.speed);
+  p.collisionQueryRange = p.radius * 8.0f;
+  p.pathOptimizationRange = p.radius * 30.0f;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  // Avoidance also shies from walls, and separation from agents metres away: near a goal
+  // beside a table or another agent both make the walker creep and dither short of it. The
+  // last stretch is walked straight; agents still never overlap (the crowd's collision pass).
+  if (!finalApproach) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  p.obstacleAvoidanceType = 0;
+  // Separation pushes the agent itself away from its neighbours: the more it yields.
+  p.separationWeight = 0.5f + 1.5f * static_cast<float>(std::clamp(a.priority, 0, 99)) / 99.0f;
+  return p;
+}
+
+// Length of the straight legs the crowd is steering along, plus a straight guess from the
+// last one to the goal when the path turns more often than the crowd looks ahead.
+float cornersDistance(const dtCrowdAgent& ag) {
+  Vec3 at = toVec(ag.npos);
+  float sum = 0;
+  for (int i = 0; i < ag.ncorners; ++i) {
+    Vec3 c = toVec(&ag.cornerVerts[i * 3]);
+    sum += distance(at, c);
+    at = c;
+  }
+  bool endInView = ag.ncorners > 0 && (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END);
+  if (!endInView) sum += distance(at, toVec(ag.corridor.getTarget()));
+  return sum;
+}
+
+bool planning(const dtCrowdAgent& ag) {
+  return ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
+         ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+         ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+}  // namespace
+
+struct NavSystem::Crowd {
+  dtCrowd* crowd = nullptr;
+  int capacity = 0;
+  ~Crowd() { dtFreeCrowd(crowd); }
+};
+
+NavSystem::NavSystem(World& world) : System(world) {}
+
+NavSystem::~NavSystem() {
+  for (NavMeshAgent* a : agents_) {
+    a->state_.registered = false;
+    a->state_.crowdIndex = -1;
+  }
+  crowd_.reset();
+}
+
+// --- the mesh ---
+
+bool NavSystem::build(const NavGeometry& geometry) {
+  attempted_ = true;
+  // A failed build keeps the mesh and the crowd as they were.
+  NavMesh fresh;
+  if (!fresh.build(geometry, settings_)) return false;
+  for (NavMeshAgent* a : agents_) {
+    leaveCrowd(*a);
+    a->state_.targetRef = 0;
+  }
+  crowd_.reset();
+  mesh_ = std::move(fresh);
+  makeCrowd(std::max<int>(kInitialCapacity, static_cast<int>(agents_.size()) * 2));
+  for (NavMeshAgent* a : agents_) place(*a, a->transform().position());
+  return true;
+}
+
+bool NavSystem::buildFromScene() {
+  // A scene file's "navigation" block sizes the mesh for its walkers.
+  if (auto* scene = world_.findSystem<scene::SceneSettings>()) scene->read("navigation", settings_);
+  return build(collectSceneGeometry(world_));
+}
+
+bool NavSystem::ensureMesh() {
+  if (!attempted_) buildFromScene();
+  return crowd_ != nullptr;
+}
+
+void NavSystem::makeCrowd(int capacity) {
+  auto c = std::make_unique<Crowd>();
+  c->crowd = dtAllocCrowd();
+  c->capacity = capacity;
+  float maxRadius = std::max(settings_.agentRadius, 0.5f);
+  for (NavMeshAgent* a : agents_) maxRadius = std::max(maxRadius, a->radius);
+  if (!c->crowd || !c->crowd->init(capacity, maxRadius, mesh_.detourMesh())) {
+    log::error("Navigation crowd could not be created.");
+    return;
+  }
+  dtObstacleAvoidanceParams avoid = *c->crowd->getObstacleAvoidanceParams(0);
+  avoid.velBias = 0.5f;
+  avoid.adaptiveDivs = 5;
+  avoid.adaptiveRings = 2;
+  avoid.adaptiveDepth = 2;
+  avoid.horizTime = 1.0f;
+  c->crowd->setObstacleAvoidanceParams(0, &avoid);
+  crowd_ = std::move(c);
+}
+
+// --- agents joining and leaving ---
+
+void NavSystem::addAgent(NavMeshAgent& agent) {
+  if (agent.state_.registered) return;
+  agent.state_.registered = true;
+  agents_.push_back(&agent);
+  if (crowd_) place(agent, agent.transform().position());
+}
+
+void NavSystem::removeAgent(NavMeshAgent& agent) {
+  if (!agent.state_.registered) return;
+  leaveCrowd(agent);
+  agent.state_.registered = false;
+  agents_.erase(std::remove(agents_.begin(), agents_.end(), &agent), agents_.end());
+}
+
+void NavSystem::leaveCrowd(NavMeshAgent& agent) {
+  auto& s = agent.state_;
+  if (s.crowdIndex >= 0 && crowd_) crowd_->crowd->removeAgent(s.crowdIndex);
+  s.crowdIndex = -1;
+  s.velocity = Vec3{};
+  s.stoppedApplied = false;
+  s.needsRequest = s.hasTarget && !s.arrived;
+}
+
+bool NavSystem::place(NavMeshAgent& agent, Vec3 position) {
+  auto& s = agent.state_;
+  if (!crowd_) return false;
+  auto snapped = mesh_.closestPoint(position, kPlacementExtents);
+  if (!snapped) {
+    if (!s.offMeshLogged)
+      log::warning(agentName(agent) + " is not on the navigation mesh at " +
+                   text::fromVec3(position) + ".");
+    s.offMeshLogged = true;
+    return false;
+  }
+  if (s.crowdIndex >= 0) crowd_->crowd->removeAgent(s.crowdIndex);
+  dtCrowdAgentParams params = paramsFor(agent, agent.state_.finalApproach);
+  const float p[3] = {snapped->x, snapped->y, snapped->z};
+  int index = crowd_->crowd->addAgent(p, &params);
+  if (index < 0) {
+    // Full: a crowd twice the size, everyone placed again where they stand.
+    std::vector<std::pair<NavMeshAgent*, Vec3>> standing;
+    for (NavMeshAgent* a : agents_)
+      if (a->state_.crowdIndex >= 0 && a != &agent) standing.emplace_back(a, a->state_.position);
+    for (auto& [a, at] : standing) leaveCrowd(*a);
+    s.crowdIndex = -1;
+    int capacity = crowd_->capacity * 2;
+    crowd_.reset();
+    makeCrowd(capacity);
+    if (!crowd_) return false;
+    for (auto& [a, at] : standing) place(*a, at);
+    index = crowd_->crowd->addAgent(p, &params);
+    if (index < 0) return false;
+  }
+  s.crowdIndex = index;
+  s.offMeshLogged = false;
+  s.position = *snapped;
+  s.velocity = Vec3{};
+  s.stoppedApplied = false;
+  s.needsRequest = s.hasTarget && !s.arrived;
+  writeObject(agent, *snapped);
+  return true;
+}
+
+void NavSystem::writeObject(NavMeshAgent& agent, Vec3 position) {
+  auto& s = agent.state_;
+  if (!agent.updatePosition) return;
+  agent.transform().setPosition(position);
+  // Read back rather than keep `position`: under a parent the round trip may differ in
+  // the last bit, which must not look like a move by code next frame.
+  s.lastWritten = agent.transform().position();
+  s.written = true;
+}
+
+// --- requests ---
+
+bool NavSystem::resolveDestination(NavMeshAgent& agent) {
+  auto& s = agent.state_;
+  Vec3 onMesh;
+  uint32_t ref = mesh_.nearestPolygon(s.requested, kPlacementExtents, onMesh);
+  if (!ref) ref = mesh_.nearestPolygon(s.requested, mesh_.wholeMeshExtents(), onMesh);
+  if (!ref) return false;
+  s.destination = onMesh;
+  s.targetRef = ref;
+  return true;
+}
+
+bool NavSystem::setDestination(NavMeshAgent& agent, Vec3 target) {
+  auto& s = agent.state_;
+  // Game code sets the same destination every frame; only a new one is a new request.
+  if (s.anyRequest && (target - s.requested).sqrLength() < 1e-6f) return s.requestOk;
+  s.anyRequest = true;
+  s.requested = target;
+  s.destination = target;
+  s.arrived = false;
+  s.finalApproach = false;
+  s.stalled = 0;
+  s.unreachableLogged = false;
+  s.status = NavPathStatus::Invalid;
+  s.targetRef = 0;
+  s.requestOk = false;
+  if (!ensureMesh()) {
+    log::warning(agentName(agent) + " cannot walk to " + text::fromVec3(target) +
+                 ": there is no navigation mesh.");
+    s.hasTarget = s.pending = s.needsRequest = false;
+    return false;
+  }
+  if (!resolveDestination(agent)) {
+    log::warning(agentName(agent) + ": no navigation mesh near the destination " +
+                 text::fromVec3(target) + ".");
+    s.hasTarget = s.pending = s.needsRequest = false;
+    return false;
+  }
+  s.hasTarget = true;
+  s.pending = true;
+  s.needsRequest = true;
+  s.requestOk = true;
+  s.remaining = distance(s.position, s.destination);
+  return true;
+}
+
+void NavSystem::resetPath(NavMeshAgent& agent) {
+  auto& s = agent.state_;
+  s.anyRequest = s.hasTarget = s.pending = s.needsRequest = s.arrived = false;
+  s.status = NavPathStatus::Invalid;
+  s.remaining = 0;
+  haltInCrowd(agent);
+}
+
+bool NavSystem::warp(NavMeshAgent& agent, Vec3 position) {
+  auto& s = agent.state_;
+  if (!ensureMesh() || !mesh_.closestPoint(position, kPlacementExtents)) {
+    log::warning(agentName(agent) + ": no navigation mesh near " + text::fromVec3(position) +
+                 " to warp to.");
+    return false;
+  }
+  if (s.hasTarget) s.arrived = false;
+  if (s.registered) return place(agent, position);
+  // Not enabled: only the object moves; it joins the crowd there when enabled.
+  agent.transform().setPosition(*mesh_.closestPoint(position, kPlacementExtents));
+  return true;
+}
+
+void NavSystem::haltInCrowd(NavMeshAgent& agent) {
+  auto& s = agent.state_;
+  s.velocity = Vec3{};
+  if (s.crowdIndex < 0 || !crowd_) return;
+  crowd_->crowd->resetMoveTarget(s.crowdIndex);
+  dtCrowdAgent* ag = crowd_->crowd->getEditableAgent(s.crowdIndex);
+  dtVset(ag->vel, 0, 0, 0);
+  dtVset(ag->nvel, 0, 0, 0);
+  dtVset(ag->dvel, 0, 0, 0);
+  ag->desiredSpeed = 0;
+}
+
+void NavSystem::arrive(NavMeshAgent& agent) {
+  auto& s = agent.state_;
+  const dtCrowdAgent* ag = crowd_->crowd->getAgent(s.crowdIndex);
+  s.goal = toVec(ag->corridor.getTarget());
+  s.arrived = true;
+  s.pending = false;
+  s.finalApproach = false;
+  s.stalled = 0;
+  haltInCrowd(agent);
+}
+
+// --- the frame ---
+
+void NavSystem::afterUpdate(float dt) {
+  if (!ensureMesh()) return;
+  // Index loops: placing an agent may rebuild the crowd, never the list.
+  for (size_t i = 0; i < agents_.size(); ++i) {
+    NavMeshAgent& a = *agents_[i];
+    if (a.state_.crowdIndex < 0 && !place(a, a.transform().position())) continue;
+    sync(a);
+  }
+  if (dt <= 0) return;
+  crowd_->crowd->update(dt, nullptr);
+  for (size_t i = 0; i < agents_.size(); ++i)
+    if (agents_[i]->state_.crowdIndex >= 0) readBack(*agents_[i], dt);
+}
+
+void NavSystem::sync(NavMeshAgent& agent) {
+  auto& s = agent.state_;
+  dtCrowdAgentParams params = paramsFor(agent, agent.state_.finalApproach);
+  crowd_->crowd->updateAgentParameters(s.crowdIndex, &params);
+  if (agent.updatePosition && s.written) {
+    Vec3 now = agent.transform().position();
+    if ((now - s.lastWritten).sqrLength() > 1e-10f) follow(agent, now);
+    if (s.crowdIndex < 0) return;
+  }
+  if (agent.isStopped && !s.stoppedApplied) {
+    haltInCrowd(agent);
+    s.stoppedApplied = true;
+  } else if (!agent.isStopped && s.stoppedApplied) {
+    s.stoppedApplied = false;
+    if (s.hasTarget && !s.arrived) s.needsRequest = true;
+  }
+  if (s.needsRequest && s.hasTarget && !agent.isStopped) {
+    if (s.targetRef == 0 && !resolveDestination(agent)) {
+      s.hasTarget = s.pending = s.needsRequest = false;
+      return;
+    }
+    const float p[3] = {s.destination.x, s.destination.y, s.destination.z};
+    crowd_->crowd->requestMoveTarget(s.crowdIndex, s.targetRef, p);
+    s.needsRequest = false;
+    s.pending = true;
+  }
+}
+
+void NavSystem::follow(NavMeshAgent& agent, Vec3 moved) {
+  auto& s = agent.state_;
+  dtCrowdAgent* ag = crowd_->crowd->getEditableAgent(s.crowdIndex);
+  if (distance(moved, toVec(ag->npos)) > kSlideLimit) {
+    // A jump (a teleport by game code): place the agent anew and plan from there.
+    bool hadTarget = s.hasTarget && !s.arrived;
+    if (!place(agent, moved)) {
+      leaveCrowd(agent);
+      return;
+    }
+    s.needsRequest = hadTarget;
+    return;
+  }
+  // A nudge: slide along the surface and keep the planned path.
+  const float p[3] = {moved.x, moved.y, moved.z};
+  ag->corridor.movePosition(p, mesh_.detourQuery(), crowd_->crowd->getFilter(0));
+  dtVcopy(ag->npos, ag->corridor.getPos());
+  s.position = toVec(ag->npos);
+  writeObject(agent, s.position);
+}
+
+void NavSystem::readBack(NavMeshAgent& agent, float dt) {
+  auto& s = agent.state_;
+  const dtCrowdAgent* ag = crowd_->crowd->getAgent(s.crowdIndex);
+  if (!ag || !ag->active) return;
+  const Vec3 before = s.position;
+  s.position = toVec(ag->npos);
+  bool walking = s.hasTarget && !s.arrived && !agent.isStopped;
+  if (walking && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+    s.pending = false;
+    bool partial = ag->partial || ag->corridor.getLastPoly() != s.targetRef;
+    s.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
+    s.remaining = cornersDistance(*ag);
+    bool endInView = ag->ncorners == 0 || (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END);
+    s.finalApproach = endInView && s.remaining < std::max(kFinalApproach, agent.radius * 4);
+    // Another agent standing on the goal would keep this one pushing forever.
+    bool crawling = distance(s.position, before) < 0.05f * agent.speed * dt;
+    s.stalled = s.finalApproach && crawling ? s.stalled + dt : 0;
+    if ((endInView && s.remaining <= std::max(agent.stoppingDistance, kArrivalDistance)) ||
+        s.stalled > kStallSeconds) {
+      if (partial && !s.unreachableLogged) {
+        log::warning(agentName(agent) + ": destination " + text::fromVec3(s.destination) +
+                     " cannot be reached; stopped at the nearest reachable point.");
+        s.unreachableLogged = true;
+      }
+      arrive(agent);
+    }
+  } else if (walking && ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
+    if (!s.unreachableLogged)
+      log::warning(agentName(agent) + ": no path to " + text::fromVec3(s.destination) + ".");
+    s.unreachableLogged = true;
+    s.status = NavPathStatus::Invalid;
+    arrive(agent);
+  } else if (walking) {
+    s.pending = planning(*ag) || s.needsRequest;
+  } else if (s.arrived) {
+    s.remaining = distance(s.position, s.goal);
+  }
+  s.velocity = walking && !s.arrived ? toVec(ag->vel) : Vec3{};
+  writeObject(agent, s.position);
+
+  Vec3 flat{s.velocity.x, 0, s.velocity.z};
+  if (agent.updateRotation && flat.sqrLength() > 1e-4f) {
+    Transform& t = agent.transform();
+    t.setRotation(Quat::rotateTowards(t.rotation(), Quat::lookRotation(flat),
+                                      std::max(0.0f, agent.angularSpeed) * dt));
+  }
+}
+
+}  // namespace engine
