@@ -1,0 +1,155 @@
+#include "app/render/ui_batch.h"
+
+#include <cmath>
+
+namespace app::render {
+namespace {
+
+const char* kVertex = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uViewport;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vec2 ndc = aPosition / uViewport * 2.0 - 1.0;
+  gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+}
+)";
+
+}  // namespace
+
+Affine2 Affine2::operator*(const Affine2& o) const {
+  Affine2 r;
+  r.a = a * o.a + c * o.b;
+  r.b = b * o.a + d * o.b;
+  r.c = a * o.c + c * o.d;
+  r.d = b * o.c + d * o.d;
+  r.tx = a * o.tx + c * o.ty + tx;
+  r.ty = b * o.tx + d * o.ty + ty;
+  return r;
+}
+
+Affine2 Affine2::scaleAbout(engine::Vec2 p, float sx, float sy) {
+  Affine2 r;
+  r.a = sx;
+  r.d = sy;
+  r.tx = p.x - sx * p.x;
+  r.ty = p.y - sy * p.y;
+  return r;
+}
+
+UiBatch::UiBatch() {
+  if (!program_.build("interface", kVertex, kFragment)) return;
+  uViewport_ = program_.uniform("uViewport");
+  uAtlas_ = program_.uniform("uAtlas");
+  glGenVertexArrays(1, &vao_);
+  glGenBuffers(1, &vbo_);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(2 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<const void*>(4 * sizeof(float)));
+  glBindVertexArray(0);
+  glGenTextures(1, &texture_);
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+UiBatch::~UiBatch() {
+  if (texture_) glDeleteTextures(1, &texture_);
+  if (vbo_) glDeleteBuffers(1, &vbo_);
+  if (vao_) glDeleteVertexArrays(1, &vao_);
+}
+
+void UiBatch::begin(int width, int height) {
+  width_ = width;
+  height_ = height;
+  vertices_.clear();
+  transform_ = Affine2{};
+}
+
+void UiBatch::quad(float x0, float y0, float x1, float y1, const AtlasRegion& t, engine::Color c) {
+  engine::Vec2 p00 = transform_.apply({x0, y0}), p10 = transform_.apply({x1, y0});
+  engine::Vec2 p11 = transform_.apply({x1, y1}), p01 = transform_.apply({x0, y1});
+  Vertex v00{p00.x, p00.y, t.u0, t.v0, c.r, c.g, c.b, c.a};
+  Vertex v10{p10.x, p10.y, t.u1, t.v0, c.r, c.g, c.b, c.a};
+  Vertex v11{p11.x, p11.y, t.u1, t.v1, c.r, c.g, c.b, c.a};
+  Vertex v01{p01.x, p01.y, t.u0, t.v1, c.r, c.g, c.b, c.a};
+  vertices_.insert(vertices_.end(), {v00, v10, v11, v00, v11, v01});
+}
+
+void UiBatch::rect(const PixelRect& r, engine::Color color) {
+  if (r.w <= 0 || r.h <= 0 || color.a <= 0) return;
+  quad(r.x, r.y, r.x + r.w, r.y + r.h, atlas_.white(), color);
+}
+
+void UiBatch::disc(engine::Vec2 c, float radius, engine::Color color) {
+  if (radius <= 0 || color.a <= 0) return;
+  quad(c.x - radius, c.y - radius, c.x + radius, c.y + radius, atlas_.disc(), color);
+}
+
+engine::Vec2 UiBatch::text(const Font& font, std::string_view utf8, const PixelRect& box,
+                           const TextLayoutOptions& options, engine::Color color) {
+  TextLayoutOptions o = options;
+  o.boxWidth = box.w;
+  o.boxHeight = box.h;
+  TextLayout layout = font.layout(utf8, o);
+  if (color.a > 0)
+    for (const PlacedGlyph& g : layout.glyphs) {
+      AtlasRegion r = atlas_.glyph(font, g.codepoint, o.pixelSize);
+      if (r.width == 0) continue;
+      // Whole pixels keep small text crisp.
+      float x = std::round(box.x + g.x) + r.offsetX, y = std::round(box.y + g.y) + r.offsetY;
+      quad(x, y, x + r.width, y + r.height, r, color);
+    }
+  return {layout.width, layout.height};
+}
+
+void UiBatch::end() {
+  if (!ready() || vertices_.empty()) return;
+  glBindTexture(GL_TEXTURE_2D, texture_);
+  if (atlas_.dirty()) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, GlyphAtlas::kSize, GlyphAtlas::kSize, 0, GL_RED,
+                 GL_UNSIGNED_BYTE, atlas_.pixels().data());
+    atlas_.markUploaded();
+  }
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(program_.id());
+  glUniform2f(uViewport_, static_cast<float>(width_), static_cast<float>(height_));
+  glActiveTexture(GL_TEXTURE0);
+  glUniform1i(uAtlas_, 0);
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+               vertices_.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace app::render
