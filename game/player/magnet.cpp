@@ -1,0 +1,287 @@
+#include "game/player/magnet.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/text.h"
+#include "engine/core/world.h"
+#include "engine/media/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene/fields.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/button.h"
+#include "game/core/game_managers.h"
+#include "game/core/keys.h"
+#include "game/core/money.h"
+#include "game/shopfloor/table.h"
+
+namespace game {
+
+engine::Ref<Magnet> Magnet::instance;
+
+namespace {
+
+bool contains(const std::vector<engine::ObjectRef>& list, const engine::GameObject* o) {
+  return std::any_of(list.begin(), list.end(), [o](const engine::ObjectRef& r) { return r.get() == o; });
+}
+
+}  // namespace
+
+void Magnet::start() {
+  jumlahDibawa = 1;
+  if (!Particle.empty() && Particle[0])
+    if (auto* effect = Particle[0]->getComponent<engine::media::ParticleSystem>()) effect->stop();
+  instance = this;
+  bindButton();
+}
+
+void Magnet::update() {
+  if (!isPlacingItemsOnTable) ArrangeItemsInStack();
+  jumlahDibawa = engine::Prefs::getInt(keys::BawaItemSkill, keys::BawaItemSkillFallback);
+  if (isServiceMotor) {
+    // The bay took its part; what is left stays on the player but is no longer carried.
+    itemsInStack.clear();
+    itemsPickedUpCount_ = 0;
+    isServiceMotor = false;
+  }
+  if (isPlacingItemsOnTable) return;
+  UpdateHapusItemButton();
+
+  engine::GameObject& anchor = *player;
+  const engine::Vec3 origin = anchor.transform().position();
+  itemsPickedUpCount_ = static_cast<int>(itemsInStack.size());
+  for (const std::string& tag : itemTags) {
+    for (engine::GameObject* g : world().findAllWithTag(tag)) {
+      if (g->removalRequested()) continue;
+      if (engine::distance(g->transform().position(), origin) > pickupRadius) continue;
+      if (!pickedItemTag_.empty() && !g->compareTag(pickedItemTag_)) {
+        engine::log::info("Player already holds an item with a different tag. Cannot pick up another item.");
+        continue;
+      }
+      if (g->compareTag("ItemBengkel")) {
+        // A special good rides alone and ignores the capacity.
+        if (itemsInStack.empty()) {
+          itemsInStack.emplace_back(g);
+          pickedItemTag_ = tag;
+        }
+        ArrangeItemsInStack();
+        continue;
+      }
+      // The capacity test comes first, so a full stack says so every frame: its own goods
+      // lie within range.
+      if (itemsPickedUpCount_ >= jumlahDibawa) {
+        ArrangeItemsInStack();
+        engine::log::info("Cannot pick up more items. Already carrying maximum items.");
+        break;
+      }
+      if (!contains(itemsInStack, g)) {
+        itemsInStack.emplace_back(g);
+        pickedItemTag_ = tag;
+        ++itemsPickedUpCount_;
+      }
+    }
+  }
+  if (itemsInStack.empty()) pickedItemTag_.clear();
+  HandleMoneyItems();
+}
+
+void Magnet::ArrangeItemsInStack() {
+  engine::GameObject& anchor = *player;
+  const engine::Vec3 base = anchor.transform().position();
+  float h = 0;
+  for (const engine::ObjectRef& ref : itemsInStack) {
+    engine::GameObject* g = ref.get();
+    if (!g) continue;
+    g->setParent(&anchor);
+    // The newest flight decides where a good goes and a stack flight has no completion,
+    // so the one it replaces can go: otherwise every good would drag a second's worth of
+    // stale flights behind it.
+    engine::tween::kill(*g);
+    engine::tween::moveTo(*g, {base.x, base.y + h, base.z}, pickupSpeed);
+    g->setActive(true);
+    h += verticalOffset;
+  }
+}
+
+void Magnet::HandleMoneyItems() {
+  if (moneyTags.empty()) return;
+  const engine::Vec3 origin = player->transform().position();
+  for (engine::GameObject* m : world().findAllWithTag(moneyTags)) {
+    if (engine::distance(m->transform().position(), origin) > kMoneyPickupDistance) continue;
+    // Already paid for and flying to the player: it is no longer a pickup on the floor.
+    if (isBanked(*m)) continue;
+    engine::log::info("Player is within pickup radius of money item.");
+    if (!pickedItemTag_.empty() && !m->compareTag(pickedItemTag_)) {
+      engine::log::info("Player is already holding an item with a different tag. Cannot pick up another item.");
+      continue;
+    }
+    if (GameManagers* gm = GameManagers::instance.get()) gm->PlayAudio(0);
+    engine::log::info("Player picked up a money item.");
+    UangArrangeToPlayer(m);
+    if (!contains(uangInStack, m)) uangInStack.emplace_back(m);
+  }
+}
+
+void Magnet::UangArrangeToPlayer(engine::GameObject* item) {
+  (void)item;
+  engine::log::info("Arranging money item to player.");
+  const engine::Vec3 base = player->transform().position();
+  const engine::Ref<Magnet> self(this);
+  float h = 0;
+  for (const engine::ObjectRef& ref : uangInStack) {
+    engine::GameObject* p = ref.get();
+    if (!p) continue;
+    const engine::Vec3 d{base.x, base.y + h, base.z};
+    engine::log::info("Moving money item to destination: " + engine::text::fromVec3(d));
+    engine::ObjectRef pickup = ref;
+    engine::tween::moveTo(*p, d, pickupSpeed).onComplete([self, pickup] {
+      if (Magnet* m = self.get()) m->moneyArrived(pickup);
+    });
+    h += verticalOffset;
+  }
+}
+
+void Magnet::moneyArrived(const engine::ObjectRef& pickup) {
+  engine::GameObject* p = pickup.get();
+  if (!p) return;
+  if (!Particle.empty() && Particle[0]) {
+    engine::GameObject& effect =
+        world().instantiate(*Particle[0], p->transform().position(), engine::Quat::identity());
+    world().destroy(effect, 5.0);
+  }
+  world().destroy(*p);
+  payOut();
+}
+
+void Magnet::payOut() {
+  std::erase_if(bankedMoney_, [](const engine::ObjectRef& r) { return !r; });
+  int fresh = 0;
+  for (const engine::ObjectRef& ref : uangInStack) {
+    engine::GameObject* p = ref.get();
+    if (!p || isBanked(*p)) continue;
+    bankedMoney_.push_back(ref);
+    ++fresh;
+  }
+  const int received = kCoinsPerPickup * fresh;
+  const int balance =
+      money::saturatingAdd(engine::Prefs::getInt(keys::PlayerMoney, keys::PlayerMoneyFallback), received);
+  engine::Prefs::setInt(keys::PlayerMoney, balance);
+  engine::log::info("Player received " + engine::text::fromInt(received) +
+                    " money. Total money: " + engine::text::fromInt(balance));
+  uangInStack.clear();
+}
+
+bool Magnet::isBanked(const engine::GameObject& pickup) const { return contains(bankedMoney_, &pickup); }
+
+bool Magnet::ItemsHaveMatchingTag(const std::vector<engine::ObjectRef>& items,
+                                  const std::string& requiredTag) {
+  return std::all_of(items.begin(), items.end(), [&](const engine::ObjectRef& r) {
+    return r && r->compareTag(requiredTag);
+  });
+}
+
+void Magnet::onCollisionEnter(const engine::Collision& collision) {
+  if (collision.gameObject) touch(*collision.gameObject);
+}
+
+void Magnet::onTriggerEnter(engine::Collider& other) {
+  // Only a table's own trigger counts; the player's capsule entering a slot volume is not
+  // walking into the table.
+  if (other.isTrigger) touch(other.gameObject());
+}
+
+void Magnet::touch(engine::GameObject& other) {
+  if (!other.compareTag(tableTag)) return;
+  Table* table = other.getComponent<Table>();
+  if (!table) return;
+  currentTable = table;
+  if (table->storedItems.size() < table->posisiItem.size()) {
+    engine::log::info("Player is near the table.");
+    PlaceItemsOnTable();
+  }
+}
+
+void Magnet::PlaceItemsOnTable() {
+  if (Table* table = currentTable.get()) {
+    const std::vector<engine::ObjectRef> s = itemsInStack;
+    const size_t n = std::min(s.size(), table->posisiItem.size());
+    if (n < 1 || !ItemsHaveMatchingTag(s, table->requiredItemTag)) {
+      ArrangeItemsInStack();
+    } else {
+      const size_t f = static_cast<size_t>(table->GetAvailablePositionCount(*table));
+      const size_t count = std::min(n, f);
+      std::vector<engine::ObjectRef> placed(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(count));
+      sisaItems.assign(s.begin() + static_cast<std::ptrdiff_t>(count), s.end());
+      table->PlaceItemsOnTable(placed);
+      // The placed goods get no stack flight here: the table's flight into the slot is the
+      // one that decides where they end.
+      for (const engine::ObjectRef& ref : placed) {
+        if (engine::GameObject* g = ref.get()) {
+          g->setParent(nullptr);
+          g->setTag(UNTAGGED_TAG);
+        }
+      }
+      isPlacingItemsOnTable = false;
+      std::erase_if(itemsInStack, [&](const engine::ObjectRef& r) { return contains(placed, r.get()); });
+      ArrangeItemsInStack();
+      engine::log::info("Placed items on the table.");
+    }
+  }
+  sisaItems.clear();
+  ArrangeItemsInStack();
+}
+
+void Magnet::UpdateHapusItemButton() {
+  engine::ui::Button* button = hapusItem.get();
+  if (!button) return;
+  if (itemsInStack.empty()) {
+    button->gameObject().setActive(false);
+    return;
+  }
+  if (!listenerAdded_) bindButton();
+  button->gameObject().setActive(true);
+}
+
+void Magnet::HapusIsiSlack() {
+  for (const engine::ObjectRef& ref : itemsInStack)
+    if (engine::GameObject* g = ref.get()) world().destroy(*g);
+  itemsInStack.clear();
+  engine::log::info("Menghapus isi stack...");
+  UpdateHapusItemButton();
+  unbindButton();
+}
+
+void Magnet::bindButton() {
+  engine::ui::Button* button = hapusItem.get();
+  if (!button) return;
+  engine::Ref<Magnet> self(this);
+  listenerId_ = button->addListener([self] {
+    if (Magnet* m = self.get()) m->HapusIsiSlack();
+  });
+  listenerAdded_ = true;
+}
+
+void Magnet::unbindButton() {
+  if (engine::ui::Button* button = hapusItem.get(); button && listenerAdded_)
+    button->removeListener(listenerId_);
+  listenerAdded_ = false;
+}
+
+}  // namespace game
+
+RODADUA_COMPONENT(game::Magnet, "Magnet") {
+  f.field("jumlahDibawa", c.jumlahDibawa);
+  f.field("itemTags", c.itemTags);
+  f.field("moneyTags", c.moneyTags);
+  f.field("tableTag", c.tableTag);
+  f.field("player", c.player);
+  f.field("pickupRadius", c.pickupRadius);
+  f.field("pickupSpeed", c.pickupSpeed);
+  f.field("verticalOffset", c.verticalOffset);
+  f.field("isPlacingItemsOnTable", c.isPlacingItemsOnTable);
+  f.field("isServiceMotor", c.isServiceMotor);
+  f.field("Particle", c.Particle);
+  f.field("hapusItem", c.hapusItem);
+  f.operation("HapusIsiSlack", &game::Magnet::HapusIsiSlack);
+}

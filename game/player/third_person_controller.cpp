@@ -1,0 +1,99 @@
+#include "game/player/third_person_controller.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/media/animator.h"
+#include "engine/physics/character_controller.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene/fields.h"
+#include "engine/ui/joystick.h"
+#include "game/core/keys.h"
+#include "game/player/magnet.h"
+
+namespace game {
+
+void ThirdPersonController::start() {
+  characterController_ = gameObject().getComponent<engine::CharacterController>();
+  if (!characterController_)
+    engine::log::error("ThirdPersonController: the player has no CharacterController component.");
+}
+
+void ThirdPersonController::update() {
+  movementSpeed = runSkillSpeed();
+  poseArms();
+
+  const engine::Input& input = world().input();
+  const engine::ui::Joystick* stick = joystick.get();
+  const float h = (stick ? stick->horizontal() : 0.0f) + input.axis("Horizontal");
+  const float v = (stick ? stick->vertical() : 0.0f) + input.axis("Vertical");
+  const engine::Vec3 move = transform().right() * h + transform().forward() * v;
+  const float dt = world().time().deltaTime;
+
+  engine::CharacterController* controller = characterController_.get();
+  // Standing on the floor ends a fall: the velocity starts again from one frame of gravity,
+  // which keeps the controller pressed onto the ground without growing for ever.
+  if (controller && controller->isGrounded() && playerVelocity_.y < 0) playerVelocity_.y = 0;
+  playerVelocity_.y += gravity * dt;
+
+  if (PerlambatGerak) {
+    if (controller) controller->Move((move + playerVelocity_) * dt);
+    setAnimation(false, true, false, false);
+    return;
+  }
+  // The fall is scaled by the walking speed as well; the bound above keeps that harmless.
+  if (controller) controller->Move((move + playerVelocity_) * movementSpeed * dt);
+  if (std::fabs(h) <= kIdleInput && std::fabs(v) <= kIdleInput) {
+    setAnimation(false, false, true, true);
+  } else {
+    const bool run = movementSpeed > kRunSpeed;
+    setAnimation(run, !run, false, true);
+  }
+}
+
+float ThirdPersonController::runSkillSpeed() {
+  if (!engine::Prefs::hasKey(keys::LariSkill)) return keys::LariSkillFallback;
+  // The skill panel writes the level as an int; a float written by hand counts as well.
+  const float f = engine::Prefs::getFloat(keys::LariSkill, std::nanf(""));
+  return std::isnan(f) ? static_cast<float>(engine::Prefs::getInt(keys::LariSkill)) : f;
+}
+
+void ThirdPersonController::poseArms() {
+  const Magnet* magnet = MagnetPlayer.get();
+  const bool carrying = magnet && !magnet->itemsInStack.empty();
+  const engine::GameObject* pose = carrying ? PosisiKeduaTanganBawaBarang.get() : PosisiKeduaTangan.get();
+  if (!pose) return;
+  const engine::Quat q = pose->transform().rotation();
+  if (engine::GameObject* left = TanganKiri.get()) left->transform().setRotation(q);
+  if (engine::GameObject* right = TanganKanan.get()) right->transform().setRotation(q);
+}
+
+void ThirdPersonController::setAnimation(bool run, bool walk, bool idle, bool setIdle) {
+  engine::media::Animator* a = animator.get();
+  if (!a) return;
+  a->setBool("Run", run);
+  a->setBool("Walk", walk);
+  if (setIdle) a->setBool("Idle", idle);
+}
+
+void ThirdPersonController::TahanGerak() { PerlambatGerak = true; }
+
+void ThirdPersonController::LepasTahanGerak() { PerlambatGerak = false; }
+
+}  // namespace game
+
+RODADUA_COMPONENT(game::ThirdPersonController, "ThirdPersonController") {
+  f.field("movementSpeed", c.movementSpeed);
+  f.field("gravity", c.gravity);
+  f.field("joystick", c.joystick);
+  f.field("animator", c.animator);
+  f.field("TanganKanan", c.TanganKanan);
+  f.field("TanganKiri", c.TanganKiri);
+  f.field("PosisiKeduaTangan", c.PosisiKeduaTangan);
+  f.field("PosisiKeduaTanganBawaBarang", c.PosisiKeduaTanganBawaBarang);
+  f.field("MagnetPlayer", c.MagnetPlayer);
+  f.field("PerlambatGerak", c.PerlambatGerak);
+  f.operation("TahanGerak", &game::ThirdPersonController::TahanGerak);
+  f.operation("LepasTahanGerak", &game::ThirdPersonController::LepasTahanGerak);
+}
