@@ -1,0 +1,89 @@
+#include "game/player/skill_controller.h"
+
+#include "engine/core/text.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene/fields.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/slider.h"
+#include "game/core/game_managers.h"
+#include "game/core/keys.h"
+#include "game/core/orvek_canvas_notif.h"
+
+namespace game {
+
+namespace {
+constexpr int kSoundRefused = 3;
+constexpr int kSoundSuccess = 5;
+constexpr int kPanelNotEnoughMoney = 1;
+}  // namespace
+
+void SkillController::start() {
+  if (engine::Prefs::hasKey(playerPrefsKey)) skillLevel = engine::Prefs::getInt(playerPrefsKey);
+  if (engine::Prefs::hasKey(playerPrefsKey2)) skillLevel2 = engine::Prefs::getInt(playerPrefsKey2);
+  UpdateSkillUI();
+  UpdateSkillUI2();
+}
+
+void SkillController::update() {
+  if (skillLevel2 == kMaxRunLevel) Skill2->setActive(false);
+  if (skillLevel == maxSkillLevel) Skill1->setActive(false);
+}
+
+bool SkillController::charge() {
+  const int m = engine::Prefs::getInt(keys::PlayerMoney, keys::PlayerMoneyFallback);
+  if (m < kPrice) {
+    GameManagers::instance->PlayAudio(kSoundRefused);
+    Orvek_CanvasNotif::instance->NotifCustom(kPanelNotEnoughMoney);
+    return false;
+  }
+  engine::Prefs::setInt(keys::PlayerMoney, m - kPrice);
+  engine::Prefs::flush();
+  GameManagers::instance->PlayAudio(kSoundSuccess);
+  return true;
+}
+
+void SkillController::BuySkill() {
+  if (skillLevel >= maxSkillLevel) return;
+  if (!charge()) return;
+  skillLevel += 1;
+  UpdateSkillUI();
+  SaveSkillLevel();
+}
+
+void SkillController::BuySkill2() {
+  if (skillLevel2 >= kMaxRunLevel) return;
+  if (!charge()) return;
+  skillLevel2 += kRunStep;
+  UpdateSkillUI2();
+  SaveSkillLevel();
+}
+
+void SkillController::UpdateSkillUI() {
+  skillLevelText->text = "Skill Level: " + engine::text::fromInt(skillLevel);
+  slider->setValue(static_cast<float>(skillLevel));
+}
+
+void SkillController::UpdateSkillUI2() {
+  skillLevelText2->text = "Skill Level: " + engine::text::fromInt(skillLevel2);
+  slider2->setValue(static_cast<float>(skillLevel2));
+}
+
+void SkillController::SaveSkillLevel() {
+  engine::Prefs::setInt(playerPrefsKey2, skillLevel2);
+  engine::Prefs::setInt(playerPrefsKey, skillLevel);
+  engine::Prefs::flush();
+}
+
+}  // namespace game
+
+// Designer fields and the operations buttons may call.
+RODADUA_COMPONENT(game::SkillController, "SkillController") {
+  f.field("slider", c.slider);
+  f.field("slider2", c.slider2);
+  f.field("skillLevelText", c.skillLevelText);
+  f.field("skillLevelText2", c.skillLevelText2);
+  f.field("Skill1", c.Skill1);
+  f.field("Skill2", c.Skill2);
+  f.operation("BuySkill", &game::SkillController::BuySkill);
+  f.operation("BuySkill2", &game::SkillController::BuySkill2);
+}

@@ -1,0 +1,123 @@
+#include "game/shopfloor/tempat_posisi.h"
+
+#include "engine/core/log.h"
+#include "engine/core/text.h"
+#include "engine/core/world.h"
+#include "engine/media/particle_system.h"
+#include "engine/physics/collider.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene/fields.h"
+#include "game/core/game_managers.h"
+#include "game/core/keys.h"
+#include "game/core/orvek_canvas_notif.h"
+#include "game/shopfloor/tempat_expand.h"
+
+namespace game {
+
+namespace {
+constexpr int kSoundRefused = 3;
+constexpr int kSoundSuccess = 5;
+constexpr int kPanelOffer = 0;
+constexpr int kPanelNotEnoughMoney = 1;
+constexpr const char* kPlayerTag = "Player";
+}  // namespace
+
+void PosisiTempat::start() {
+  for (const engine::ObjectRef& effect : Particle)
+    if (effect)
+      if (auto* ps = effect->getComponent<engine::media::ParticleSystem>()) ps->stop();
+  expandTempat = world().findComponent<ExpandTempat>();
+}
+
+void PosisiTempat::onTriggerEnter(engine::Collider& other) {
+  if (!other.gameObject().compareTag(kPlayerTag)) return;
+  engine::log::info(engine::text::fromInt(IDTempat));
+  const Tempat* area = expandTempat->FindTempatByID(IDTempat);
+  IDTempats = IDTempat;
+  engine::Prefs::setInt(keys::IDTempats, IDTempats);
+  if (!area) {
+    engine::log::info("ID Tempat tidak valid.");
+    return;
+  }
+  if (GameManagers::instance->money >= area->HargaTempat) {
+    Orvek_CanvasNotif::instance->NotifCustom(kPanelOffer);
+  } else {
+    refuse(tooPoor(*area));
+  }
+}
+
+void PosisiTempat::onTriggerExit(engine::Collider& other) {
+  if (!other.gameObject().compareTag(kPlayerTag)) return;
+  IDTempats = engine::Prefs::getInt(keys::IDTempats, 0);
+  // The offer is what stepping on raised; walking away withdraws it, so its buy control
+  // cannot be pressed from elsewhere on the floor. The not-enough-money notice keeps its
+  // own close control.
+  Orvek_CanvasNotif::instance->PopupCostum(kPanelOffer, false);
+}
+
+void PosisiTempat::refuse(const std::string& reason) {
+  GameManagers::instance->PlayAudio(kSoundRefused);
+  Orvek_CanvasNotif::instance->NotifCustom(kPanelNotEnoughMoney);
+  engine::log::info(reason);
+}
+
+std::string PosisiTempat::tooPoor(const Tempat& area) {
+  return "Uang player tidak cukup untuk membeli tempat " + area.NamaTempat;
+}
+
+void PosisiTempat::FungsiBeliMeja() {
+  GameManagers& manager = *GameManagers::instance;
+  IDTempats = engine::Prefs::getInt(keys::IDTempats, 0);
+  const Tempat* found = expandTempat->FindTempatByID(IDTempats);
+  if (!found) {
+    manager.PlayAudio(kSoundSuccess);
+    return;
+  }
+  const Tempat& area = *found;
+  // The offer may have been raised long before the control is pressed (money spent in the
+  // meantime), or for an area bought since: both are tested again here, so an area is never
+  // granted without being paid for.
+  const int balance = engine::Prefs::getInt(keys::PlayerMoney, manager.money);
+  const std::string saved = engine::Prefs::getString(keys::SavedIDTempat);
+  if (keys::tempatListHas(saved, IDTempats)) {
+    refuse("Tempat " + area.NamaTempat + " sudah dibeli.");
+    return;
+  }
+  if (balance < area.HargaTempat) {
+    refuse(tooPoor(area));
+    return;
+  }
+  manager.PlayAudio(kSoundSuccess);
+  area.showBought();
+  playEffect(IDTempats);
+  manager.UpdateMoney(-area.HargaTempat);
+  engine::log::info("Tempat " + area.NamaTempat + " dengan ID " + engine::text::fromInt(IDTempats) +
+                    " berhasil dibeli!");
+  IDTempats = engine::Prefs::getInt(keys::IDTempats, 0);
+  engine::Prefs::setString(keys::SavedIDTempat, keys::appendTempat(saved, IDTempats));
+  engine::Prefs::flush();
+}
+
+void PosisiTempat::DisableMeja2() {
+  playEffect(IDTempats);
+  IDTempats = engine::Prefs::getInt(keys::IDTempats, 0);
+  if (const Tempat* area = expandTempat->FindTempatByID(IDTempats))
+    engine::at(area->Meja, Tempat::kExtraLook)->setActive(false);
+}
+
+void PosisiTempat::playEffect(int index) {
+  auto* effect = engine::at(Particle, index)->getComponent<engine::media::ParticleSystem>();
+  if (!effect) throw engine::Failure("effect " + engine::text::fromInt(index) + " has no particle system");
+  effect->play();
+}
+
+}  // namespace game
+
+// Designer fields and the operations buttons may call.
+RODADUA_COMPONENT(game::PosisiTempat, "PosisiTempat") {
+  f.field("IDTempat", c.IDTempat);
+  f.field("IDTempats", c.IDTempats);
+  f.field("Particle", c.Particle);
+  f.operation("FungsiBeliMeja", &game::PosisiTempat::FungsiBeliMeja);
+  f.operation("DisableMeja2", &game::PosisiTempat::DisableMeja2);
+}
