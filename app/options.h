@@ -1,0 +1,34 @@
+#pragma once
+// The program's command-line options.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;
+  // The scene to open. With a script it is opened only when given; the script loads its own.
+  std::string scene = "Workshop";
+  bool sceneGiven = false;
+  // Folder of the saved settings file; empty uses the user's data folder.
+  std::string dataDir;
+  unsigned long long seed = 1;
+  bool seedGiven = false;
+  double frameTime = 1.0 / 60.0;
+  bool frameTimeGiven = false;
+  std::string script;
+  std::string screenshot;
+  // Frames to run; -1 runs until the game quits (window) or a few seconds (headless).
+  int frames = -1;
+  std::string scenesDir = RODADUA_DEFAULT_SCENES_DIR;
+  bool help = false;
+};
+
+// Reads the options (argv without the program name). Returns the problem ("" when fine).
+std::string parseOptions(const std::vector<std::string>& args, Options& out);
+
+// The usage text printed by --help and after a bad option.
+std::string usage();
+
+}  // namespace app

@@ -1,1 +1,0 @@
-// Program options; filled in by the runner.

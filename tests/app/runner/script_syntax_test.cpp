@@ -1,0 +1,117 @@
+// Scenario scripts and options: what parses, and the one message for what does not.
+#include <gtest/gtest.h>
+
+#include "app/options.h"
+#include "app/script/script.h"
+
+namespace {
+
+using app::script::Script;
+
+TEST(ScriptWords, QuotesEscapesAndComments) {
+  struct Case {
+    std::string line;
+    std::vector<std::string> words;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"press Canvas/Tombol", {"press", "Canvas/Tombol"}},
+           {"  type  \"Canvas/Nama Lengkap\"\t\"Budi S\"  ", {"type", "Canvas/Nama Lengkap", "Budi S"}},
+           {R"(expect log "Scene \"X\" is not known.")", {"expect", "log", "Scene \"X\" is not known."}},
+           {R"(type A "C:\\motor\\")", {"type", "A", "C:\\motor\\"}},
+           {R"(expect text A "")", {"expect", "text", "A", ""}},
+           {"frames 3 # a comment", {"frames", "3"}},
+           {"# only a comment", {}},
+           {"type A \"# not a comment\"", {"type", "A", "# not a comment"}},
+       }) {
+    std::vector<std::string> words;
+    std::string problem;
+    ASSERT_TRUE(app::script::splitWords(c.line, words, problem)) << c.line << ": " << problem;
+    EXPECT_EQ(words, c.words) << c.line;
+  }
+}
+
+TEST(ScriptSyntax, AnErrorNamesTheFileLineAndForm) {
+  struct Case {
+    std::string line;
+    std::string message;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"jump 3", "s.scenario:2: unknown command \"jump\""},
+           {"frames", "s.scenario:2: expected \"frames N\""},
+           {"frames -1", "s.scenario:2: expected a frame count, found \"-1\""},
+           {"wait soon", "s.scenario:2: expected seconds, found \"soon\""},
+           {"prefs set Uang integer 5", "s.scenario:2: expected int, float or string, found \"integer\""},
+           {"prefs set Uang int 5.5", "s.scenario:2: expected an int, found \"5.5\""},
+           {"prefs expect Skala float x", "s.scenario:2: expected a number, found \"x\""},
+           {"prefs drop Uang", "s.scenario:2: unknown prefs command \"drop\""},
+           {"prefs set Nama string Budi Santoso", "s.scenario:2: expected \"prefs set KEY int|float|string VALUE\""},
+           {"type A \"open", "s.scenario:2: a quote is left open"},
+           {"type A \"a\\n\"", "s.scenario:2: only \\\" and \\\\ may follow a backslash"},
+           {"type A \"a\"b", "s.scenario:2: expected a blank after the closing quote"},
+           {"call A Button", "s.scenario:2: expected \"call PATH COMPONENT OPERATION [ARGS...]\""},
+           {"move A 1 2", "s.scenario:2: expected \"move PATH X Y Z\""},
+           {"move A 1 2 z", "s.scenario:2: expected a number, found \"z\""},
+           {"expect active A yes", "s.scenario:2: expected true or false, found \"yes\""},
+           {"expect count Crate many", "s.scenario:2: expected a count, found \"many\""},
+           {"expect smell A", "s.scenario:2: unknown expectation \"smell\""},
+           {"expect log two words", "s.scenario:2: expected \"expect log TEXT\""},
+       }) {
+    Script s;
+    std::string problem;
+    EXPECT_FALSE(app::script::parseScript("load Demo\n" + c.line + "\nframes 1\n", "s.scenario", s, problem))
+        << c.line;
+    EXPECT_EQ(problem, c.message);
+  }
+}
+
+TEST(ScriptSyntax, CommandsKeepTheirLinesAndWords) {
+  Script s;
+  std::string problem;
+  ASSERT_TRUE(app::script::parseScript("# header\n\nload Demo\r\n  expect count Crate 1  # two\n",
+                                       "s.scenario", s, problem));
+  ASSERT_EQ(s.commands.size(), 2u);
+  EXPECT_EQ(s.commands[0].line, 3);
+  EXPECT_EQ(s.commands[0].words, (std::vector<std::string>{"load", "Demo"}));
+  EXPECT_EQ(s.commands[1].line, 4);
+  EXPECT_EQ(s.commands[1].text, "expect count Crate 1  # two");
+}
+
+TEST(Options, ReadEveryOptionAndRefuseBadValues) {
+  app::Options o;
+  ASSERT_EQ(app::parseOptions({"--headless", "--scene", "Track", "--seed", "42", "--frame-time",
+                               "0.02", "--frames", "10", "--data-dir", "/tmp/d", "--script", "a.scenario",
+                               "--scenes-dir", "/s"},
+                              o),
+            "");
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.scene, "Track");
+  EXPECT_TRUE(o.sceneGiven);
+  EXPECT_EQ(o.seed, 42u);
+  EXPECT_DOUBLE_EQ(o.frameTime, 0.02f);
+  EXPECT_EQ(o.frames, 10);
+  EXPECT_EQ(o.dataDir, "/tmp/d");
+  EXPECT_EQ(o.script, "a.scenario");
+  EXPECT_EQ(o.scenesDir, "/s");
+
+  app::Options defaults;
+  EXPECT_EQ(defaults.scene, "Workshop");
+  EXPECT_DOUBLE_EQ(defaults.frameTime, 1.0 / 60.0);
+
+  struct Case {
+    std::vector<std::string> args;
+    std::string problem;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"--scene"}, "--scene needs a value"},
+           {{"--seed", "-3"}, "--seed expects a whole number, found \"-3\""},
+           {{"--frame-time", "0"}, "--frame-time expects seconds above 0, found \"0\""},
+           {{"--frames", "many"}, "--frames expects a count of 0 or more, found \"many\""},
+           {{"--fast"}, "unknown option \"--fast\""},
+           {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window (drop --headless)"},
+       }) {
+    app::Options bad;
+    EXPECT_EQ(app::parseOptions(c.args, bad), c.problem);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+# Runs a scenario that must fail: the exit code must be CODE and the output must hold every
+# line of the file EXPECTED.
+execute_process(COMMAND ${PROGRAM} ${ARGS} RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(all "${out}${err}")
+if(NOT result EQUAL CODE)
+  message(FATAL_ERROR "expected exit code ${CODE}, got ${result}:\n${all}")
+endif()
+file(STRINGS ${EXPECTED} lines)
+foreach(line ${lines})
+  string(FIND "${all}" "${line}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "expected the output to hold:\n  ${line}\nit was:\n${all}")
+  endif()
+endforeach()
+message(STATUS "failed as expected:\n${all}")
