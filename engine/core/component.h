@@ -31,6 +31,8 @@ class Component {
   // Enabled, on an object active in the scene, and not removed.
   bool isActiveAndEnabled() const;
   bool started() const { return started_; }
+  // True once the component or its object has been removed.
+  bool removed() const { return removed_; }
 
   // --- handlers, called by the frame loop ---
   // Creation: once, when the object first becomes active in the scene.

@@ -37,7 +37,11 @@ class Listeners {
   template <class Wrap>
   void invoke(Wrap&& each, Args... args) const {
     auto copy = entries_;
-    for (auto& [id, f] : copy) each([&] { f(args...); });
+    // Not a structured binding: clang 14 cannot capture one in a lambda.
+    for (auto& entry : copy) {
+      auto& f = entry.second;
+      each([&] { f(args...); });
+    }
   }
 
  private:
