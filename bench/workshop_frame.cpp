@@ -1,0 +1,92 @@
+// One frame of the real workshop scene with every shop area bought: shoppers walking to the
+// tables, four of them waiting in the cashier's zone (one on the cashier spot, so queue
+// spacing runs a full pass every frame) and three service bikes riding to their stands.
+// Each shopper schedules one timed action a frame and the cashier one per physics step
+// for each shopper waiting unattended; the window of 9 s keeps every pending wait from
+// ending, so the measured frames carry the growing heap the game really has. The scene is
+// rebuilt (untimed) when the window is used up.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene/scene_loader.h"
+#include "game/shoppers/customer_ai.h"
+#include "game/shopfloor/table.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60;
+constexpr int kWindowFrames = 540;
+
+std::string scenesDir() {
+  std::string here = __FILE__;
+  return here.substr(0, here.rfind('/')) + "/../scenes";
+}
+
+struct Workshop {
+  engine::ScopedPrefs prefs;
+  engine::World world;
+
+  explicit Workshop(int shoppers) {
+    engine::log::setConsole(false);
+    engine::Prefs::setString("SavedIDTempat", ",0,1,2,3,4,5,6");
+    engine::scene::SceneLoader(scenesDir()).load(world, "Workshop");
+    world.tick(kFrame);
+    // Goods on every table, so nobody gives up and walkers keep walking.
+    for (engine::GameObject* t : world.findAllWithTag("Meja")) {
+      auto* table = t->getComponent<game::Table>();
+      if (!table) continue;
+      for (int i = 0; i < 4; ++i) {
+        engine::GameObject& good = world.createObject("Barang");
+        good.transform().setPosition(t->transform().position() + engine::Vec3{0, 0.8f, 0});
+        table->storedItems.emplace_back(good);
+      }
+    }
+    const engine::GameObject& shopper = *world.findTemplate("Pelanggan4");
+    // Four carriers in the cashier's zone, the first with its body point on the spot.
+    const engine::Vec3 spot = world.findWithTag("Cashier")->transform().position();
+    for (int i = 0; i < 4 && i < shoppers; ++i) {
+      const engine::Vec3 at = spot + engine::Vec3{0, -0.5f, -0.45f - 0.8f * static_cast<float>(i)};
+      engine::GameObject& s = world.instantiate(shopper, at, engine::Quat::identity());
+      auto* ai = s.getComponent<game::CustomerAI>();
+      engine::GameObject& good = world.createObject("Dibawa", ai->Tangan.get());
+      ai->inventory.emplace_back(good);
+    }
+    for (int i = 4; i < shoppers; ++i) {
+      const float x = -1.5f + static_cast<float>(i % 4);
+      const float z = -18.0f + 0.8f * static_cast<float>(i / 4);
+      world.instantiate(shopper, {x, 0, z}, engine::Quat::identity());
+    }
+    for (const char* bike : {"MotorBan", "MotorKnalpot", "MotorOli"})
+      world.instantiate(*world.findTemplate(bike), {-1.5f, 0, -17}, engine::Quat::euler(0, 90, 0));
+    world.tick(kFrame);
+  }
+};
+
+void BM_WorkshopFrame(benchmark::State& state) {
+  const int shoppers = static_cast<int>(state.range(0));
+  auto shop = std::make_unique<Workshop>(shoppers);
+  int frame = 0;
+  size_t mostPending = 0;
+  for (auto _ : state) {
+    if (frame == kWindowFrames) {
+      state.PauseTiming();
+      shop.reset();
+      shop = std::make_unique<Workshop>(shoppers);
+      frame = 0;
+      state.ResumeTiming();
+    }
+    shop->world.tick(kFrame);
+    ++frame;
+    mostPending = std::max(mostPending, shop->world.scheduler().pending());
+  }
+  // Timed actions waiting at the end of a window: the heap every frame works against.
+  state.counters["pending"] = static_cast<double>(mostPending);
+}
+BENCHMARK(BM_WorkshopFrame)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

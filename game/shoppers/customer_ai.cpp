@@ -1,0 +1,211 @@
+#include "game/shoppers/customer_ai.h"
+
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/fields.h"
+#include "engine/tween/tween.h"
+#include "game/core/game_managers.h"
+#include "game/shoppers/kasir.h"
+
+namespace game {
+
+namespace {
+// Euler angles the taken good turns through on its way into the hand.
+constexpr engine::Vec3 kPickTurnFirst{80, 80, 0};
+constexpr engine::Vec3 kPickTurnSecond{0, 0, 90};
+constexpr float kPickFlight = 1.0f;
+constexpr float kPickTurnHalf = 0.5f;
+// The way a shopper faces while waiting at the cashier spot.
+constexpr engine::Vec3 kCashierFacing{0, 90, 0};
+}  // namespace
+
+void CustomerAI::awake() {
+  if (engine::GameObject* emote = EmotMarah.get()) emote->setActive(false);
+  navMeshAgent = gameObject().getComponent<engine::NavMeshAgent>();
+  animator = gameObject().getComponent<engine::media::Animator>();
+  MoveToRandomTableWithItems();
+  queueNumber_ = world().random().range(1, 100);
+}
+
+void CustomerAI::update() {
+  if (HasPickedItem()) {
+    MoveToCashier();
+  } else if (Table* table = selectedTable.get()) {
+    const engine::Vec3 tablePos = table->transform().position();
+    if (engine::distance(MySelf->transform().position(), tablePos) > kReachDistance) {
+      navMeshAgent->isStopped = false;
+      setWalkIdle(true, false);
+      navMeshAgent->SetDestination(tablePos);
+    } else if (table->storedItems.empty()) {
+      MoveToNextTableWithItems();
+    } else {
+      SelectAndPickStoredItem();
+      MoveToCashier();
+      navMeshAgent->isStopped = false;
+    }
+  }
+  if (IsInCashierQueue() && isInQueue) MaintainDistanceInCashierQueue();
+  UpdateAnimations();
+}
+
+std::vector<Table*> CustomerAI::tablesWithItems() const {
+  std::vector<Table*> out;
+  for (engine::GameObject* o : world().findAllWithTag("Meja")) {
+    Table* t = o->getComponent<Table>();
+    if (t && !t->storedItems.empty()) out.push_back(t);
+  }
+  return out;
+}
+
+void CustomerAI::chooseTable(const std::vector<Table*>& tables) {
+  const int pick = world().random().range(0, static_cast<int>(tables.size()));
+  Table* table = tables[static_cast<size_t>(pick)];
+  selectedTable = table;
+  navMeshAgent->SetDestination(table->transform().position());
+}
+
+void CustomerAI::MoveToRandomTableWithItems() {
+  if (HasPickedItem() || selectedTable) return;
+  std::vector<Table*> tables = tablesWithItems();
+  if (tables.empty()) {
+    startRoutine(DestroyAfterDelay(kGiveUpAtCreation));
+    return;
+  }
+  chooseTable(tables);
+}
+
+void CustomerAI::MoveToNextTableWithItems() {
+  std::vector<Table*> tables = tablesWithItems();
+  if (tables.empty()) {
+    startRoutine(DestroyAfterDelay(kGiveUpAfterEmptyTable));
+    return;
+  }
+  chooseTable(tables);
+}
+
+void CustomerAI::SelectAndPickStoredItem() {
+  Table& table = *selectedTable;
+  if (table.storedItems.empty()) return;
+  // The hand is looked at first: a shopper without one must not take a good it cannot hold.
+  engine::GameObject& hand = *Tangan;
+  // The table hands over its first live good and frees the slot that good stood on.
+  engine::GameObject* item = table.TakeFirstStoredItem();
+  if (!item) return;
+  engine::tween::moveTo(*item, hand.transform().position(), kPickFlight);
+  engine::tween::sequence(world())
+      .append(engine::tween::rotateTo(*item, kPickTurnFirst, kPickTurnHalf))
+      .append(engine::tween::rotateTo(*item, kPickTurnSecond, kPickTurnHalf));
+  item->setParent(&hand, true);
+  animator->setBool("AmbilBarang", true);
+  inventory.emplace_back(item);
+}
+
+void CustomerAI::MoveToCashier() {
+  engine::GameObject* cashier = world().findWithTag("Cashier");
+  if (!cashier) return;
+  const float r = minDistanceBetweenCustomers;
+  const engine::Vec3 ahead = transform().position() + transform().forward() * r;
+  if (customerInSphere(ahead, r, gameObject())) {
+    // Someone stands in the way: wait behind them; the agent keeps its destination.
+    setWalkIdle(false, true);
+    return;
+  }
+  const engine::Vec3 spot = cashier->transform().position();
+  if (engine::distance(MySelf->transform().position(), spot) <= kReachDistance) {
+    setWalkIdle(false, true);
+    navMeshAgent->isStopped = true;
+    MySelf->transform().setEulerAngles(kCashierFacing);
+    startRoutine(WaitAndDestroy(kCashierWait));
+    return;
+  }
+  setWalkIdle(false, false);
+  startRoutine(MoveToCashierCoroutine(spot));
+}
+
+engine::Routine CustomerAI::MoveToCashierCoroutine(engine::Vec3 destination) {
+  co_await engine::wait(kCashierDelay);
+  navMeshAgent->SetDestination(destination);
+}
+
+engine::Routine CustomerAI::DestroyAfterDelay(float delay) {
+  co_await engine::wait(delay);
+  world().destroy(gameObject());
+}
+
+engine::Routine CustomerAI::WaitAndDestroy(float waitTime) {
+  // The cashier runs this on its own timers: the shopper may be gone by the time it ends,
+  // so only the reference is trusted after the wait.
+  engine::Ref<CustomerAI> self(this);
+  co_await engine::wait(waitTime);
+  if (CustomerAI* shopper = self.get()) shopper->payAndLeave();
+}
+
+void CustomerAI::payAndLeave() {
+  // Whichever of the own wait, the serving and the angry removal comes first decides; a
+  // shopper already on its way out pays nothing more.
+  if (gameObject().removalRequested()) return;
+  world().destroy(gameObject());
+  if (GameManagers* manager = GameManagers::instance.get()) manager->PlayAudio(1);
+  GameManagers::instance->AddMoney(kPrice);
+}
+
+engine::Vec3 CustomerAI::GetQueueStartPosition() const {
+  engine::GameObject* cashier = world().findWithTag("Cashier");
+  engine::Vec3 at = cashier ? cashier->transform().position() : engine::Vec3{};
+  return at + engine::Vec3::up() * (minDistanceBetweenCustomers * 0.5f);
+}
+
+bool CustomerAI::IsInCashierQueue() const {
+  engine::GameObject* cashier = world().findWithTag("Cashier");
+  if (!cashier) return false;
+  return engine::distance(MySelf->transform().position(), cashier->transform().position()) <
+         minDistanceBetweenCustomers;
+}
+
+bool CustomerAI::customerInSphere(engine::Vec3 centre, float radius,
+                                  const engine::GameObject& self) const {
+  engine::QueryFilter filter;
+  filter.hitTriggers = true;
+  for (engine::Collider* c : world().system<engine::PhysicsWorld>().overlapSphere(centre, radius, filter)) {
+    const engine::GameObject& other = c->gameObject();
+    if (&other != &self && other.compareTag("Customer")) return true;
+  }
+  return false;
+}
+
+void CustomerAI::setWalkIdle(bool walk, bool idle) {
+  animator->setBool("Walk", walk);
+  animator->setBool("Idle", idle);
+}
+
+void CustomerAI::UpdateAnimations() {
+  const bool moving = navMeshAgent->velocity().length() > 0.1f;
+  const bool carrying = HasPickedItem();
+  animator->setBool("Walk", !carrying && moving);
+  animator->setBool("Idle", !moving);
+  animator->setBool("AmbilBarang", false);
+  animator->setBool("AmbilBarangJalan", carrying && moving);
+}
+
+void CustomerAI::onTriggerEnter(engine::Collider& other) {
+  if (other.gameObject().compareTag("KASIR")) isInQueue = true;
+}
+
+void CustomerAI::onTriggerStay(engine::Collider& other) {
+  if (!other.gameObject().compareTag("KASIR")) return;
+  if (Kasir* kasir = other.gameObject().getComponent<Kasir>()) kasir->AddCustomerToKasir(*this);
+}
+
+}  // namespace game
+
+RODADUA_COMPONENT(game::CustomerAI, "CustomerAI") {
+  f.field("EmotMarah", c.EmotMarah);
+  f.field("navMeshAgent", c.navMeshAgent);
+  f.field("MySelf", c.MySelf);
+  f.field("Tangan", c.Tangan);
+  f.field("minDistanceBetweenCustomers", c.minDistanceBetweenCustomers);
+  f.field("arrivalOffset", c.arrivalOffset);
+  f.field("animator", c.animator);
+  f.field("isInQueue", c.isInQueue);
+}
