@@ -208,11 +208,11 @@ ObjectSpec* JsonFieldReader::target(const Json& v, const std::string& where, con
   if (!v.is_string()) fail(where, std::string("expected ") + expected + ", found " + describe(v));
   if (!build_ || !doc_) fail(where, "references are not allowed here");
   const std::string& path = v.get_ref<const std::string&>();
-  ObjectSpec* spec = build_->findObject(*doc_, path, where);
-  if (!spec)
+  ObjectSpec* plan = build_->findObject(*doc_, path, where);
+  if (!plan)
     fail(where, std::string("expected ") + expected + ", found " + quote(path) +
                     ", which names nothing");
-  return spec;
+  return plan;
 }
 
 void JsonFieldReader::readObject(Ref<GameObject>& ref) {
@@ -221,8 +221,8 @@ void JsonFieldReader::readObject(Ref<GameObject>& ref) {
     ref.reset();
     return;
   }
-  ObjectSpec* spec = target(v, frames_.back().where, "a path or a template name");
-  if (creating()) ref = Ref<GameObject>(spec->created);
+  ObjectSpec* plan = target(v, frames_.back().where, "a path or a template name");
+  if (creating()) ref = Ref<GameObject>(plan->created);
 }
 
 void JsonFieldReader::readComponent(ComponentMatch match, std::string_view typeName,
@@ -232,8 +232,8 @@ void JsonFieldReader::readComponent(ComponentMatch match, std::string_view typeN
     set(nullptr);
     return;
   }
-  ObjectSpec* spec = target(v, frames_.back().where, "a path to an object");
-  for (ComponentSpec& c : spec->components) {
+  ObjectSpec* plan = target(v, frames_.back().where, "a path to an object");
+  for (ComponentSpec& c : plan->components) {
     // Templates the world already had come with created components and no scratch ones.
     Component* candidate = c.created ? c.created : c.scratch.get();
     if (candidate && match(*candidate)) {
@@ -267,11 +267,11 @@ void JsonFieldReader::readCalls(const std::function<void(std::function<void()>)>
     auto objectIt = call.find("object");
     if (objectIt == call.end())
       fail(member(where, "object"), "expected a path to an object, found nothing");
-    ObjectSpec* spec = target(*objectIt, member(where, "object"), "a path to an object");
+    ObjectSpec* plan = target(*objectIt, member(where, "object"), "a path to an object");
     const ComponentType* type = registry.find(typeName);
     if (!type) fail(member(where, "component"), "unknown component type " + quote(typeName));
     bool present = false;
-    for (ComponentSpec& c : spec->components) present = present || c.type == type;
+    for (ComponentSpec& c : plan->components) present = present || c.type == type;
     if (!present)
       fail(member(where, "object"), "expected an object with a " + typeName + ", found " +
                                         quote(objectIt->get<std::string>()) + " without one");
@@ -297,7 +297,7 @@ void JsonFieldReader::readCalls(const std::function<void(std::function<void()>)>
       if (std::string why = checkArgument(op->args[k], args[k]); !why.empty())
         fail(element(member(where, "args"), k), why);
     if (creating()) {
-      Ref<GameObject> object(spec->created);
+      Ref<GameObject> object(plan->created);
       add([object, typeName, opName, args] {
         // The object may be gone by the time the button is pressed: that is the game's
         // "missing reference" failure, logged by whoever runs the call.

@@ -269,11 +269,11 @@ Document& Build::checkTemplate(const std::string& name, const std::string& asked
     root->name = name;
     root->created = existing;
     for (auto& c : existing->components()) {
-      ComponentSpec spec;
+      ComponentSpec plan;
       const Component& component = *c;
-      spec.type = Registry::instance().find(std::type_index(typeid(component)));
-      spec.created = c.get();
-      root->components.push_back(std::move(spec));
+      plan.type = Registry::instance().find(std::type_index(typeid(component)));
+      plan.created = c.get();
+      root->components.push_back(std::move(plan));
     }
     doc->byPath.emplace(name, root.get());
     doc->roots.push_back(std::move(root));
