@@ -40,9 +40,19 @@ void KeyAxes::releaseAll() { left_ = right_ = up_ = down_ = false; }
 float KeyAxes::keyHorizontal() const { return (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f); }
 float KeyAxes::keyVertical() const { return (up_ ? 1.0f : 0.0f) - (down_ ? 1.0f : 0.0f); }
 
+float KeyAxes::Held::blend(engine::Input& input, const char* name, float own) {
+  float current = input.axis(name);
+  // A value that differs from what was written here last came from elsewhere (a scenario
+  // script, the autoplay player); it stays held until that source changes it again.
+  if (current != lastWritten) external = current;
+  input.setAxis(name, stronger(own, external));
+  lastWritten = input.axis(name);
+  return lastWritten;
+}
+
 void KeyAxes::apply(engine::Input& input, float pointerLook) {
-  input.setAxis("Horizontal", stronger(keyHorizontal(), stickX_));
-  input.setAxis("Vertical", stronger(keyVertical(), stickY_));
+  horizontal_.blend(input, "Horizontal", stronger(keyHorizontal(), stickX_));
+  vertical_.blend(input, "Vertical", stronger(keyVertical(), stickY_));
   float look = stronger(pointerLook, lookX_);
   float current = input.axis("Look X");
   if (current != lastLook_) look = stronger(look, current);

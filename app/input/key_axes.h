@@ -28,12 +28,21 @@ class KeyAxes {
   // Keyboard-only axis values.
   float keyHorizontal() const;  // -1 left .. 1 right
   float keyVertical() const;    // -1 back .. 1 forward
-  // Writes "Horizontal" and "Vertical", and "Look X" from the stronger of `pointerLook`
+  // Writes "Horizontal" and "Vertical" (keeping a stronger value another source holds on
+  // them, such as a scenario script), and "Look X" from the stronger of `pointerLook`
   // (the fallback look drag) and the right stick. A "Look X" value someone else wrote since
   // the last call (the interface's own touch-look area) is kept when it is stronger.
   void apply(engine::Input& input, float pointerLook);
 
  private:
+  // One movement axis as last written here, and a value another source holds on it.
+  struct Held {
+    float lastWritten = 0;
+    float external = 0;
+    // Writes the stronger of `own` and the other source's value; returns what was written.
+    float blend(engine::Input& input, const char* name, float own);
+  };
+  Held horizontal_, vertical_;
   bool left_ = false, right_ = false, up_ = false, down_ = false;
   float stickX_ = 0, stickY_ = 0, lookX_ = 0;
   float lastLook_ = 0;  // the "Look X" this class wrote last

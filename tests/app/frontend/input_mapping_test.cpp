@@ -107,6 +107,27 @@ TEST(KeyAxes, TheStrongerOfKeysAndStickWins) {
   EXPECT_FLOAT_EQ(input.axis("Look X"), -0.9f);
 }
 
+TEST(KeyAxes, AnAxisHeldByAScriptSurvivesIdleKeysUntilTheScriptChangesIt) {
+  app::input::KeyAxes keys;
+  engine::Input input;
+  keys.apply(input, 0);
+  input.setAxis("Vertical", 1);  // a scenario's "axis Vertical 1", held until changed
+  for (int frame = 0; frame < 3; ++frame) {
+    keys.apply(input, 0);
+    EXPECT_FLOAT_EQ(input.axis("Vertical"), 1);
+  }
+  keys.setKey(AxisKey::Down, true);
+  keys.apply(input, 0);
+  EXPECT_FLOAT_EQ(input.axis("Vertical"), -1) << "pushed as far, the key wins";
+  keys.setKey(AxisKey::Down, false);
+  input.setAxis("Vertical", 0);  // the script lets go
+  keys.apply(input, 0);
+  EXPECT_FLOAT_EQ(input.axis("Vertical"), 0);
+  keys.setKey(AxisKey::Up, true);
+  keys.apply(input, 0);
+  EXPECT_FLOAT_EQ(input.axis("Vertical"), 1);
+}
+
 TEST(KeyAxes, KeepsALookValueTheInterfaceWroteAndDropsItsOwnOldOne) {
   app::input::KeyAxes keys;
   engine::Input input;
