@@ -9,7 +9,7 @@ namespace app {
 std::string usage() {
   return "usage: rodadua [--headless] [--scene NAME] [--scenes-dir DIR] [--data-dir DIR]\n"
          "               [--seed N] [--frame-time S] [--frames N] [--script FILE]\n"
-         "               [--screenshot FILE]\n";
+         "               [--screenshot FILE] [--autoplay SECONDS]\n";
 }
 
 std::string parseOptions(const std::vector<std::string>& args, Options& out) {
@@ -54,6 +54,14 @@ std::string parseOptions(const std::vector<std::string>& args, Options& out) {
         out.frameTime = *t;
         out.frameTimeGiven = true;
       }
+    } else if (a == "--autoplay") {
+      problem = value(v);
+      if (problem.empty()) {
+        auto t = engine::text::parseFloat(v);
+        if (!t || !(*t > 0) || !std::isfinite(*t))
+          return "--autoplay expects seconds above 0, found \"" + v + "\"";
+        out.autoplaySeconds = *t;
+      }
     } else if (a == "--frames") {
       problem = value(v);
       if (problem.empty()) {
@@ -67,6 +75,7 @@ std::string parseOptions(const std::vector<std::string>& args, Options& out) {
     if (!problem.empty()) return problem;
   }
   if (out.headless && !out.screenshot.empty()) return "--screenshot needs a window (drop --headless)";
+  if (out.autoplaySeconds > 0 && !out.script.empty()) return "--autoplay and --script cannot be combined";
   return "";
 }
 

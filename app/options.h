@@ -22,6 +22,9 @@ struct Options {
   // Frames to run; -1 runs until the game quits (window) or a few seconds (headless).
   int frames = -1;
   std::string scenesDir = RODADUA_DEFAULT_SCENES_DIR;
+  // Seconds of play by the autoplay player (0: none). Without a display and without a
+  // script or frame count, the program plays this way on its own.
+  double autoplaySeconds = 0;
   bool help = false;
 };
 

@@ -1,10 +1,12 @@
 #include "app/runner.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 
+#include "app/autoplay/autoplay.h"
 #include "app/frontend.h"
 #include "app/script/script_runner.h"
 #include "engine/core/text.h"
@@ -15,7 +17,10 @@
 namespace app {
 
 namespace {
-// Headless without a script or a frame count runs this long, then reports.
+// Without a display, the autoplay player plays the workshop this long (simulated seconds,
+// as fast as the machine allows) and reports what it earned.
+constexpr double kNoDisplayAutoplaySeconds = 120.0;
+// Headless without a script, a frame count or autoplay runs this long, then reports.
 constexpr double kDefaultHeadlessSeconds = 5.0;
 
 // Frames a script will take at a fixed frame time, so a window run knows when to write
@@ -61,6 +66,18 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
     ~Uninstall() { engine::Prefs::install(nullptr); }
   } uninstall;
 
+  {
+    std::filesystem::path folder = options.dataDir.empty() ? engine::prefsFolder()
+                                                            : std::filesystem::path(options.dataDir);
+    engine::log::setFile((folder / "rodadua.log").string());
+  }
+  struct CloseLog {
+    ~CloseLog() {
+      engine::log::setFile("");
+      engine::log::setConsoleLevel(engine::LogLevel::Info);
+    }
+  } closeLog;
+
   engine::scene::SceneLoader loader(options.scenesDir);
   loader.registerScenes(world);
 
@@ -79,8 +96,15 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
   }
 
   bool window = !options.headless && displayAvailable();
-  if (!options.headless && !window)
-    out << "No display found: running headless for " << kDefaultHeadlessSeconds << " seconds.\n";
+  double autoplaySeconds = options.autoplaySeconds;
+  if (!options.headless && !window) {
+    if (autoplaySeconds <= 0 && !scenario && options.frames < 0) autoplaySeconds = kNoDisplayAutoplaySeconds;
+    out << "No display found: running headless";
+    if (autoplaySeconds > 0 && !scenario)
+      out << "; the autoplay player plays " << engine::text::fromFloat(static_cast<float>(autoplaySeconds))
+          << " seconds of the workshop";
+    out << ".\n";
+  }
 
   if (!scenario || options.sceneGiven) {
     if (!world.hasScene(options.scene)) {
@@ -97,6 +121,12 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
   }
 
   engine::LogCapture log;
+  std::optional<Autoplay> autoplay;
+  if (autoplaySeconds > 0 && !scenario) {
+    autoplay.emplace(world);
+    // Thousands of game lines would bury the report; they go to the log file only.
+    if (!window) engine::log::setConsoleLevel(engine::LogLevel::Warning);
+  }
   std::optional<script::ScriptRunner> runner;
   if (scenario) runner.emplace(world, *scenario, options.script, window);
   int code = 0;
@@ -114,6 +144,11 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
     if (wantsShot) w.frames = scriptFrames(*scenario, options.frameTime) + 2;
     std::function<bool()> everyFrame;
     bool scriptDone = false;
+    if (autoplay)
+      everyFrame = [&] {
+        autoplay->step();
+        return world.time().unscaledTime < autoplaySeconds;
+      };
     if (runner)
       everyFrame = [&] {
         if (!scriptDone) scriptDone = !runner->step();
@@ -128,6 +163,12 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
   } else if (runner) {
     while (!world.quitRequested() && runner->step()) world.tick(options.frameTime);
     if (world.quitRequested()) runner->quitEarly();
+  } else if (autoplay) {
+    while (world.time().unscaledTime < autoplaySeconds - 1e-7 && !world.quitRequested()) {
+      autoplay->step();
+      world.tick(options.frameTime);
+    }
+    out << summary(world, log) << "\n";
   } else {
     if (options.frames >= 0) world.runFrames(options.frames, options.frameTime);
     else
@@ -137,6 +178,10 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
   }
 
   world.notifyQuit();
+  if (autoplay) {
+    for (const std::string& line : autoplay->summary()) out << line << "\n";
+    if (!window) out << "Every log line is in " << ((options.dataDir.empty() ? engine::prefsFolder() : std::filesystem::path(options.dataDir)) / "rodadua.log").string() << "\n";
+  }
   if (runner) {
     for (const std::string& f : runner->failures()) err << "FAILED " << f << "\n";
     if (!runner->failures().empty()) return 1;

@@ -15,6 +15,7 @@ struct LogState {
   std::shared_ptr<spdlog::logger> console;
   std::shared_ptr<spdlog::logger> file;
   bool consoleOn = true;
+  LogLevel consoleLowest = LogLevel::Info;
 };
 
 LogState& state() {
@@ -48,7 +49,7 @@ namespace log {
 void write(LogLevel level, std::string_view text) {
   auto& s = state();
   for (LogCapture* c : s.captures) c->lines_.push_back({level, std::string(text)});
-  if (s.consoleOn) consoleLogger().log(toSpd(level), "{}", text);
+  if (s.consoleOn && level >= s.consoleLowest) consoleLogger().log(toSpd(level), "{}", text);
   if (s.file) {
     s.file->log(toSpd(level), "{}", text);
     s.file->flush();
@@ -73,6 +74,8 @@ void setFile(const std::string& path) {
 }
 
 void setConsole(bool on) { state().consoleOn = on; }
+
+void setConsoleLevel(LogLevel lowest) { state().consoleLowest = lowest; }
 
 }  // namespace log
 

@@ -25,6 +25,8 @@ void write(LogLevel level, std::string_view text);
 void setFile(const std::string& path);
 // Turns console output on or off (tests keep it quiet).
 void setConsole(bool on);
+// Lines below this level are kept off the console (they still reach the file and captures).
+void setConsoleLevel(LogLevel lowest);
 }  // namespace log
 
 // Collects every line written while it lives. Captures nest; each sees every line.

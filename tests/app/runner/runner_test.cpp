@@ -73,4 +73,15 @@ TEST_F(Runner, WithoutAScriptTheStartSceneRunsAndIsSummed) {
             "string, found 5\n");
 }
 
+TEST_F(Runner, AutoplayPlaysTheWorkshopAndReportsWhatItEarned) {
+  options.scenesDir = RODADUA_SOURCE_DIR "/scenes";
+  options.autoplaySeconds = 40;
+  ASSERT_EQ(app::run(options, out, err), 0) << err.str();
+  std::string text = out.str();
+  EXPECT_NE(text.find("Ran \"Workshop\" headless: 2400 frames, 40 s,"), std::string::npos) << text;
+  EXPECT_NE(text.find("Autoplay: 40 s, uang 0 -> "), std::string::npos) << text;
+  EXPECT_NE(text.find("galat tercatat 0"), std::string::npos) << text;
+  EXPECT_TRUE(std::filesystem::exists(dir / "data" / "rodadua.log"));
+}
+
 }  // namespace

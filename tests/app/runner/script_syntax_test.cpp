@@ -108,6 +108,8 @@ TEST(Options, ReadEveryOptionAndRefuseBadValues) {
            {{"--frames", "many"}, "--frames expects a count of 0 or more, found \"many\""},
            {{"--fast"}, "unknown option \"--fast\""},
            {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window (drop --headless)"},
+           {{"--autoplay", "-1"}, "--autoplay expects seconds above 0, found \"-1\""},
+           {{"--autoplay", "30", "--script", "a.scenario"}, "--autoplay and --script cannot be combined"},
        }) {
     app::Options bad;
     EXPECT_EQ(app::parseOptions(c.args, bad), c.problem);
