@@ -49,8 +49,10 @@ RoutineHandle Component::invoke(double seconds, std::function<void()> action) {
   return world().scheduler().invoke(this, life_, seconds, std::move(action));
 }
 
-std::string Component::typeName() const {
-  const char* mangled = typeid(*this).name();
+std::string Component::typeName() const { return shortTypeName(typeid(*this)); }
+
+std::string shortTypeName(const std::type_info& type) {
+  const char* mangled = type.name();
   int status = 0;
   char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
   std::string name = (status == 0 && demangled) ? demangled : mangled;

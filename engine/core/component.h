@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -86,6 +87,9 @@ class Component {
   uint64_t order_ = 0;
   std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
 };
+
+// A class name without its namespace ("Magnet"), for log lines.
+std::string shortTypeName(const std::type_info& type);
 
 // Base for concrete components: supplies the copy used when a template is spawned.
 template <class Derived, class Base = Component>

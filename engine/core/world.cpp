@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace engine {
 namespace {
@@ -24,6 +25,15 @@ World::~World() {
 
 void World::logFailure(Component& c, const char* handler, const char* what) {
   log::error(c.typeName() + "." + handler + ": " + what);
+}
+
+void World::guardSystem(System& s, const std::function<void(System&)>& step) {
+  // A failing engine service must not end the frame loop: log it, and the frame goes on.
+  try {
+    step(s);
+  } catch (const std::exception& e) {
+    log::error(shortTypeName(typeid(s)) + ": " + e.what());
+  }
 }
 
 // --- objects ---
@@ -294,7 +304,8 @@ void World::fixedStep() {
     if (c && c->started_ && c->isActiveAndEnabled())
       guard(*c, "FixedUpdate", [&] { c->fixedUpdate(); });
   }
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->fixedStep(time_.fixedDeltaTime);
+  for (size_t i = 0; i < systems_.size(); ++i)
+    guardSystem(*systems_[i], [&](System& s) { s.fixedStep(time_.fixedDeltaTime); });
   time_.inFixedStep = false;
 }
 
@@ -350,13 +361,15 @@ void World::tick(double frameSeconds) {
     Component* c = components_[i];
     if (c && c->started_ && c->isActiveAndEnabled()) guard(*c, "Update", [&] { c->update(); });
   }
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->afterUpdate(scaled);
+  for (size_t i = 0; i < systems_.size(); ++i)
+    guardSystem(*systems_[i], [&](System& s) { s.afterUpdate(scaled); });
 
   // 5. timed actions
   scheduler_.runDue();
 
   // 6. tweens
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->advance(scaled);
+  for (size_t i = 0; i < systems_.size(); ++i)
+    guardSystem(*systems_[i], [&](System& s) { s.advance(scaled); });
 
   // 7. end of frame, removals, scene change
   scheduler_.runEndOfFrame();

@@ -188,6 +188,7 @@ class World {
   friend class GameObject;
   friend class Component;
   void logFailure(Component& c, const char* handler, const char* what);
+  void guardSystem(System& s, const std::function<void(System&)>& step);
   void registerObject(GameObject& o);
   void registerComponent(Component& c);
   void wake(GameObject& o);

@@ -116,3 +116,30 @@ TEST_F(FrameOrder, ASlowFrameRunsAtMostAThirdOfASecondOfSteps) {
 }
 
 }  // namespace
+
+namespace {
+
+class FailingSystem : public engine::System {
+ public:
+  using System::System;
+  void afterUpdate(float) override { throw engine::Failure("agent table damaged"); }
+};
+
+TEST(SystemFailure, IsLoggedAndTheFrameGoesOn) {
+  engine::LogCapture log;
+  engine::log::setConsole(false);
+  engine::World world;
+  world.system<FailingSystem>();
+  auto& owner = world.createObject("o").addComponent<RoutineOwner>();
+  std::vector<std::string> trace;
+  g_trace = &trace;
+  owner.startRoutine(owner.run());
+  world.tick(0.016);
+  g_trace = nullptr;
+  EXPECT_EQ(trace, (std::vector<std::string>{"routine.begin", "routine.nextFrame", "routine.endOfFrame"}))
+      << "timed actions after the failing system still ran";
+  ASSERT_EQ(log.texts(engine::LogLevel::Error).size(), 1u);
+  EXPECT_EQ(log.texts()[0], "FailingSystem: agent table damaged");
+}
+
+}  // namespace
