@@ -40,12 +40,21 @@ void GameManagers::update() {
 }
 
 void GameManagers::UpdateMoneyDisplay() {
+  // Every widget is optional here: one left unset in the scene is reported once, and must
+  // neither fail every frame nor stop `money` from following the store (the shop-area
+  // spots compare prices with it).
+  engine::GameObject* closedButton = btnStatusToko.size() > 0 ? btnStatusToko[0].get() : nullptr;
+  engine::GameObject* openButton = btnStatusToko.size() > 1 ? btnStatusToko[1].get() : nullptr;
+  if (!widgetsReported_ && (!closedButton || !openButton || !StatusToko || !moneyText)) {
+    engine::log::warning("GameManagers: btnStatusToko needs two buttons, and StatusToko and moneyText a label each.");
+    widgetsReported_ = true;
+  }
   const bool open = isShopOpen;
-  engine::at(btnStatusToko, 0)->setActive(!open);
-  engine::at(btnStatusToko, 1)->setActive(open);
-  StatusToko->text = open ? "Toko Buka" : "Toko Tutup";
+  if (closedButton) closedButton->setActive(!open);
+  if (openButton) openButton->setActive(open);
+  if (StatusToko) StatusToko->text = open ? "Toko Buka" : "Toko Tutup";
   money = engine::Prefs::getInt(keys::PlayerMoney, money);
-  moneyText->text = engine::text::fromInt(money);
+  if (moneyText) moneyText->text = engine::text::fromInt(money);
 }
 
 void GameManagers::PlayAudio(int index) {
@@ -67,7 +76,7 @@ void GameManagers::UpdateMoney(int amount) {
   money = money::saturatingAdd(money, amount);
   engine::Prefs::setInt(keys::PlayerMoney, money);
   UpdateMoneyDisplay();
-  moneyText->text = engine::text::fromInt(money);
+  if (moneyText) moneyText->text = engine::text::fromInt(money);
   PlayAudio(amount >= 0 ? 1 : 0);
 }
 

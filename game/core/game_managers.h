@@ -67,6 +67,8 @@ class GameManagers : public engine::Behaviour<GameManagers> {
 
  private:
   bool notificationShown = false;
+  // A missing HUD widget has been reported.
+  bool widgetsReported_ = false;
 };
 
 }  // namespace game

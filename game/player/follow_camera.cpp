@@ -8,7 +8,8 @@ namespace game {
 bool fpscam::mulai = true;
 
 void fpscam::update() {
-  if (!mulai) return;
+  // An unset player leaves the rig where it stands rather than failing every frame.
+  if (!mulai || !player) return;
   engine::Transform& body = player->transform();
   const float dt = world().time().deltaTime;
   body.rotate({0, world().input().axis("Look X") * mousesensi * dt, 0});

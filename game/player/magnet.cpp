@@ -37,6 +37,12 @@ void Magnet::start() {
 }
 
 void Magnet::update() {
+  // Without its anchor the stack has nowhere to go: said once, not failed every frame.
+  if (!player) {
+    if (!anchorReported_) engine::log::warning("Magnet: player is not set; the carry stack does nothing.");
+    anchorReported_ = true;
+    return;
+  }
   if (!isPlacingItemsOnTable) ArrangeItemsInStack();
   jumlahDibawa = engine::Prefs::getInt(keys::BawaItemSkill, keys::BawaItemSkillFallback);
   if (isServiceMotor) {

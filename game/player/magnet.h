@@ -100,6 +100,8 @@ class Magnet : public engine::Behaviour<Magnet> {
   bool listenerAdded_ = false;
   int listenerId_ = 0;
   int itemsPickedUpCount_ = 0;
+  // A missing `player` has been reported.
+  bool anchorReported_ = false;
   // Pickups already paid for: a pickup still flying after its batch was banked is not
   // listed (and paid) again.
   std::vector<engine::ObjectRef> bankedMoney_;

@@ -25,8 +25,9 @@ void SkillController::start() {
 }
 
 void SkillController::update() {
-  if (skillLevel2 == kMaxRunLevel) Skill2->setActive(false);
-  if (skillLevel == maxSkillLevel) Skill1->setActive(false);
+  // Either object may be left unset; the other is still hidden, and nothing fails per frame.
+  if (engine::GameObject* run = Skill2.get(); run && skillLevel2 == kMaxRunLevel) run->setActive(false);
+  if (engine::GameObject* carry = Skill1.get(); carry && skillLevel == maxSkillLevel) carry->setActive(false);
 }
 
 bool SkillController::charge() {

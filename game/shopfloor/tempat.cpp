@@ -1,17 +1,24 @@
 #include "game/shopfloor/tempat.h"
 
-#include "engine/core/failure.h"
 #include "engine/scene/fields.h"
 
 namespace game {
 
 void Tempat::showBought() const {
-  // Checked access: an area listed with fewer than three looks is a scene error and stops
-  // the caller with a logged failure rather than reading past the list.
-  engine::at(Meja, kBoughtLook)->setActive(true);
-  engine::at(Meja, kForSaleLook)->setActive(false);
-  engine::at(Meja, kExtraLook)->setActive(false);
+  // An area listed with fewer looks is a scene error, reported once when the registry starts;
+  // the registry replays the list every frame, so failing here would repeat it every frame
+  // and leave the areas after it in their for-sale look.
+  if (engine::GameObject* bought = look(kBoughtLook)) bought->setActive(true);
+  if (engine::GameObject* forSale = look(kForSaleLook)) forSale->setActive(false);
+  if (engine::GameObject* extra = look(kExtraLook)) extra->setActive(false);
 }
+
+engine::GameObject* Tempat::look(int element) const {
+  if (element < 0 || static_cast<size_t>(element) >= Meja.size()) return nullptr;
+  return Meja[static_cast<size_t>(element)].get();
+}
+
+bool Tempat::hasAllLooks() const { return look(kBoughtLook) && look(kForSaleLook) && look(kExtraLook); }
 
 void Tempat::fields(engine::scene::Fields& f) {
   f.field("IDTempat", IDTempat);

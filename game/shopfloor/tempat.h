@@ -30,8 +30,12 @@ struct Tempat {
   // Price in coins.
   int HargaTempat = 0;
 
-  // Shows the bought look and hides the other two.
+  // Shows the bought look and hides the other two; looks missing from `Meja` are passed over.
   void showBought() const;
+  // Element `element` of `Meja`, or nullptr when the list is shorter or the object is gone.
+  engine::GameObject* look(int element) const;
+  // True when all three looks are set.
+  bool hasAllLooks() const;
   // The record's designer fields, for the scene files.
   void fields(engine::scene::Fields& f);
 };

@@ -1,12 +1,20 @@
 #include "game/shopfloor/tempat_expand.h"
 
+#include "engine/core/log.h"
+#include "engine/core/text.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/fields.h"
 #include "game/core/keys.h"
 
 namespace game {
 
-void ExpandTempat::start() { CheckIDTempat(); }
+void ExpandTempat::start() {
+  for (const Tempat& area : tempatList)
+    if (!area.hasAllLooks())
+      engine::log::warning("ExpandTempat: area " + engine::text::fromInt(area.IDTempat) +
+                           " needs three looks in Meja; the missing ones are passed over.");
+  CheckIDTempat();
+}
 
 void ExpandTempat::update() {
   if (!IDterpenuhi && !DoSomethingCalled) CheckIDTempat();
@@ -37,7 +45,8 @@ void ExpandTempat::DoSomethingAfterIDMet(bool contains0, bool contains1, bool co
                                          bool contains5) {
   const bool all = contains0 && contains1 && contains4 && contains5;
   for (const Tempat& area : tempatList)
-    if (all && area.IDTempat == kRevealedArea) engine::at(area.Meja, Tempat::kExtraLook)->setActive(true);
+    if (all && area.IDTempat == kRevealedArea)
+      if (engine::GameObject* extra = area.look(Tempat::kExtraLook)) extra->setActive(true);
   DoSomethingCalled = true;
 }
 

@@ -102,12 +102,19 @@ void PosisiTempat::DisableMeja2() {
   playEffect(IDTempats);
   IDTempats = engine::Prefs::getInt(keys::IDTempats, 0);
   if (const Tempat* area = expandTempat->FindTempatByID(IDTempats))
-    engine::at(area->Meja, Tempat::kExtraLook)->setActive(false);
+    if (engine::GameObject* extra = area->look(Tempat::kExtraLook)) extra->setActive(false);
 }
 
 void PosisiTempat::playEffect(int index) {
-  auto* effect = engine::at(Particle, index)->getComponent<engine::media::ParticleSystem>();
-  if (!effect) throw engine::Failure("effect " + engine::text::fromInt(index) + " has no particle system");
+  // A missing effect is a scene error worth a line, but it must not stop a purchase half
+  // way: the looks already switched and the area would be neither paid for nor saved.
+  const engine::GameObject* holder =
+      index >= 0 && static_cast<size_t>(index) < Particle.size() ? Particle[static_cast<size_t>(index)].get() : nullptr;
+  auto* effect = holder ? holder->getComponent<engine::media::ParticleSystem>() : nullptr;
+  if (!effect) {
+    engine::log::error("PosisiTempat: no celebration effect for area " + engine::text::fromInt(index) + ".");
+    return;
+  }
   effect->play();
 }
 

@@ -189,6 +189,49 @@ TEST(ShopAreas, APurchaseIsRefusedWhenTheMoneyWentOrTheAreaIsAlreadyBought) {
   EXPECT_EQ(log.texts(), (std::vector<std::string>{"Tempat Bengkel sudah dibeli."}));
 }
 
+// Mended: a missing effect used to stop the purchase after the looks had switched, so the
+// area showed as bought without being paid for or saved.
+TEST(ShopAreas, AMissingEffectIsLoggedAndThePurchaseStillCompletes) {
+  Areas a(10000);
+  a.spots[3]->Particle.resize(3);  // no effect for area 3
+  engine::LogCapture log;
+  a.buy(3);
+  EXPECT_TRUE(a.bought(3));
+  EXPECT_EQ(a.storedMoney(), 6000);
+  EXPECT_EQ(a.saved(), ",3");
+  EXPECT_EQ(log.texts(engine::LogLevel::Error),
+            (std::vector<std::string>{"PosisiTempat: no celebration effect for area 3."}));
+}
+
+TEST(ShopAreas, AnAreaShortOfLooksIsReportedOnceAndTheOthersAreStillReplayed) {
+  engine::ScopedPrefs prefs;
+  Prefs::setString("SavedIDTempat", ",2,3");
+  engine::World world;
+  auto& registry = world.createObject("Areas").addComponent<game::ExpandTempat>();
+  std::vector<engine::GameObject*> looks;
+  for (int id : {2, 3}) {
+    game::Tempat area;
+    area.IDTempat = id;
+    for (int look = 0; look < (id == 2 ? 2 : 3); ++look) {
+      auto& meja = world.createObject("Meja" + std::to_string(id) + std::to_string(look));
+      meja.setActive(look != 0);
+      looks.push_back(&meja);
+      area.Meja.emplace_back(&meja);
+    }
+    registry.tempatList.push_back(area);
+  }
+  engine::LogCapture log;
+  world.runFrames(5, kFrame);
+  EXPECT_TRUE(looks[0]->activeSelf());   // area 2: bought look shown
+  EXPECT_FALSE(looks[1]->activeSelf());  // for-sale look hidden
+  EXPECT_TRUE(looks[2]->activeSelf());   // area 3, replayed after the short one
+  EXPECT_FALSE(looks[3]->activeSelf());
+  EXPECT_FALSE(looks[4]->activeSelf());
+  EXPECT_EQ(log.lines(), (std::vector<engine::LogLine>{
+                             {engine::LogLevel::Warning,
+                              "ExpandTempat: area 2 needs three looks in Meja; the missing ones are passed over."}}));
+}
+
 TEST(ShopAreas, LeavingASpotTakesTheOfferDownAndNoOtherPanel) {
   Areas a(10000);
   a.notif->NotifCustom(2);  // the cashier's notice, whose index is this area's number

@@ -30,6 +30,21 @@ TEST(GameManagers, ABalanceWrittenElsewhereShowsOnTheNextFrame) {
   EXPECT_EQ(w.manager->money, 1234);
 }
 
+TEST(GameManagers, UnsetHudWidgetsAreReportedOnceAndTheMirrorStillFollowsTheStore) {
+  Workshop w;
+  w.manager->btnStatusToko = {w.closedButton};  // the open-shop button left out
+  w.manager->StatusToko = nullptr;
+  engine::LogCapture log;
+  Prefs::setInt("PlayerMoney", 900);
+  w.world.runFrames(3, kFrame);
+  EXPECT_EQ(w.manager->money, 900);
+  EXPECT_EQ(w.moneyText->text, "900");
+  EXPECT_TRUE(w.closedButton->activeSelf());
+  EXPECT_EQ(log.lines(), (std::vector<engine::LogLine>{
+                             {engine::LogLevel::Warning,
+                              "GameManagers: btnStatusToko needs two buttons, and StatusToko and moneyText a label each."}}));
+}
+
 TEST(GameManagers, ToggleOpensAndClosesTheShopWithItsGate) {
   Workshop w;
   w.world.tick(kFrame);

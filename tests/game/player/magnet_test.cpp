@@ -120,6 +120,16 @@ TEST_F(MagnetTest, AGoodOfAnotherKindIsRefusedAndStaysPut) {
   EXPECT_EQ(oil.transform().position(), (Vec3{0, 0, 1}));
 }
 
+TEST_F(MagnetTest, WithoutAnAnchorTheStackSaysSoOnceAndTakesNothing) {
+  capacity(3);
+  magnet_->player = nullptr;
+  good("Ban1", "Ban", {1, 0, 0});
+  frames(5);
+  EXPECT_TRUE(carried().empty());
+  EXPECT_EQ(log_.lines(), (std::vector<engine::LogLine>{
+                              {engine::LogLevel::Warning, "Magnet: player is not set; the carry stack does nothing."}}));
+}
+
 TEST_F(MagnetTest, TheStackHoversAboveThePlayerAndFollowsIt) {
   capacity(2);
   magnet_->pickupSpeed = 0.1f;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "game/player/skill_controller.h"
 #include "tests/game/core/workshop_fixture.h"
 
@@ -104,6 +105,18 @@ TEST(Skills, MaxedSkillsHideTheirBuyControlsAndBuyNothingMore) {
   EXPECT_EQ(p.storedMoney(), 7);
   EXPECT_EQ(Prefs::getInt("BawaItemSkill"), 5);
   EXPECT_EQ(Prefs::getInt("LariSkill"), 10);
+}
+
+TEST(Skills, AnUnsetRunControlNeitherFailsEveryFrameNorKeepsTheCarryOneShown) {
+  SkillPanel p(4 * 2000 + 2 * 2000);
+  p.skills->Skill2 = nullptr;
+  for (int i = 0; i < 4; ++i) p.skills->BuySkill();
+  p.skills->BuySkill2();
+  p.skills->BuySkill2();
+  engine::LogCapture log;
+  p.world.runFrames(3, kFrame);
+  EXPECT_FALSE(p.carryBuy->activeSelf());
+  EXPECT_TRUE(log.texts(engine::LogLevel::Error).empty());
 }
 
 TEST(Skills, SavedLevelsComeBackAtStart) {
