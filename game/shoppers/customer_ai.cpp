@@ -1,5 +1,8 @@
 #include "game/shoppers/customer_ai.h"
 
+#include <string>
+
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
@@ -28,7 +31,28 @@ void CustomerAI::awake() {
   queueNumber_ = world().random().range(1, 100);
 }
 
+bool CustomerAI::partsPresent() {
+  std::string missing;
+  auto need = [&missing](bool present, const char* name) {
+    if (present) return;
+    missing += missing.empty() ? "" : ", ";
+    missing += name;
+  };
+  need(static_cast<bool>(MySelf), "MySelf");
+  need(static_cast<bool>(Tangan), "Tangan");
+  need(static_cast<bool>(navMeshAgent), "NavMeshAgent");
+  need(static_cast<bool>(animator), "Animator");
+  if (missing.empty()) return true;
+  // A broken template is said once per shopper, not failed in every frame.
+  if (!partsReported_)
+    engine::log::warning("CustomerAI: '" + gameObject().path() + "' has no " + missing +
+                         "; the shopper stands still.");
+  partsReported_ = true;
+  return false;
+}
+
 void CustomerAI::update() {
+  if (!partsPresent()) return;
   if (HasPickedItem()) {
     MoveToCashier();
   } else if (Table* table = selectedTable.get()) {
@@ -62,7 +86,7 @@ void CustomerAI::chooseTable(const std::vector<Table*>& tables) {
   const int pick = world().random().range(0, static_cast<int>(tables.size()));
   Table* table = tables[static_cast<size_t>(pick)];
   selectedTable = table;
-  navMeshAgent->SetDestination(table->transform().position());
+  if (engine::NavMeshAgent* agent = navMeshAgent.get()) agent->SetDestination(table->transform().position());
 }
 
 void CustomerAI::MoveToRandomTableWithItems() {

@@ -108,8 +108,12 @@ class CustomerAI : public engine::Behaviour<CustomerAI> {
   // True when a collider tagged "Customer" of another object than `self` overlaps the sphere.
   bool customerInSphere(engine::Vec3 centre, float radius, const engine::GameObject& self) const;
   void setWalkIdle(bool walk, bool idle);
+  // The body, hand, agent and animator are all there; says once which are not.
+  bool partsPresent();
 
   int queueNumber_ = 1;
+  // A missing body, hand, agent or animator has been reported.
+  bool partsReported_ = false;
 };
 
 }  // namespace game

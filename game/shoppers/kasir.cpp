@@ -15,9 +15,10 @@ namespace game {
 
 namespace {
 // A list entry stands for the shopper it was made from, alive or not: a shopper that paid
-// by itself stays listed, as nothing unregisters a removed object.
-bool same(const engine::Ref<CustomerAI>& entry, const CustomerAI* customer) {
-  return entry.rawPointer() == customer && entry.lifeToken() != nullptr;
+// by itself stays listed, as nothing unregisters a removed object. Entries are told apart
+// by life token, not address: the next shopper may be given a gone shopper's memory.
+bool same(const engine::Ref<CustomerAI>& entry, const engine::Ref<CustomerAI>& customer) {
+  return customer.lifeToken() && entry.lifeToken() == customer.lifeToken();
 }
 }  // namespace
 
@@ -25,14 +26,14 @@ void Kasir::start() {
   if (engine::ui::Text* label = countdownText.get()) label->text.clear();
 }
 
-bool Kasir::isListed(const CustomerAI* customer) const {
+bool Kasir::isListed(const engine::Ref<CustomerAI>& customer) const {
   return std::any_of(customersInKasir.begin(), customersInKasir.end(),
-                     [customer](const engine::Ref<CustomerAI>& e) { return same(e, customer); });
+                     [&customer](const engine::Ref<CustomerAI>& e) { return same(e, customer); });
 }
 
-void Kasir::unlist(const CustomerAI* customer) {
+void Kasir::unlist(const engine::Ref<CustomerAI>& customer) {
   auto it = std::find_if(customersInKasir.begin(), customersInKasir.end(),
-                         [customer](const engine::Ref<CustomerAI>& e) { return same(e, customer); });
+                         [&customer](const engine::Ref<CustomerAI>& e) { return same(e, customer); });
   if (it != customersInKasir.end()) customersInKasir.erase(it);
 }
 
@@ -103,7 +104,7 @@ void Kasir::scheduleAngerCheck(CustomerAI& customer) {
 }
 
 void Kasir::angerCheck(const engine::Ref<CustomerAI>& customer) {
-  if (!isListed(customer.rawPointer())) return;
+  if (!isListed(customer)) return;
   engine::log::info("Customers became angry!");
   // The removals scheduled here change the list only when they fall due.
   for (size_t i = 0; i < customersInKasir.size(); ++i) {

@@ -60,14 +60,15 @@ class Kasir : public engine::Behaviour<Kasir> {
   // Raises the cashier pop-up at once.
   void DelayedPopupCostum();
 
-  // True when this shopper is registered (also once its object is gone).
-  bool isListed(const CustomerAI* customer) const;
+  // True when this shopper is registered (also once its object is gone, asked through a
+  // reference taken while it lived).
+  bool isListed(const engine::Ref<CustomerAI>& customer) const;
 
  private:
   // The anger check scheduled for one shopper.
   void angerCheck(const engine::Ref<CustomerAI>& customer);
   void scheduleAngerCheck(CustomerAI& customer);
-  void unlist(const CustomerAI* customer);
+  void unlist(const engine::Ref<CustomerAI>& customer);
   void popup(bool show);
   void playSound(int index);
   void logCount();

@@ -2,6 +2,9 @@
 // taking a good, the wait at the cashier spot, the someone-ahead pause and the queue slots.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/game/shoppers/shopper_fixture.h"
 
 namespace {
@@ -163,5 +166,38 @@ TEST_F(CustomerTest, QueueSpacingFailsLoudlyForACustomerWithoutAnAgent) {
   EXPECT_TRUE(log.contains("CustomerAI.Update: shopper 'Patung' has no NavMeshAgent"))
       << ::testing::PrintToString(log.texts());
 }
+
+// A template missing a part the shopper needs every frame: said once, the shopper stands
+// still, and nothing fails frame after frame.
+struct MissingPartCase {
+  const char* name;
+  const char* missing;
+};
+
+class MissingPart : public ShopFloor, public ::testing::WithParamInterface<MissingPartCase> {};
+
+TEST_P(MissingPart, IsReportedOnceAndTheShopperStandsStill) {
+  game::Table& t = table({0, 0, 1}, 2);
+  GameObject& broken = makeShopperTemplate("Rusak");
+  auto& ai = *broken.getComponent<game::CustomerAI>();
+  const std::string part = GetParam().missing;
+  if (part == "MySelf") ai.MySelf.reset();
+  if (part == "Tangan") ai.Tangan.reset();
+  if (part == "Animator") world.destroy(*broken.getComponent<engine::media::Animator>());
+  if (part == "NavMeshAgent") world.destroy(*broken.getComponent<engine::NavMeshAgent>());
+  GameObject& s = world.instantiate(broken, {0, 0, 0.5f}, engine::Quat::identity());
+  seconds(2);
+  EXPECT_TRUE(log.texts(engine::LogLevel::Error).empty()) << ::testing::PrintToString(log.texts());
+  EXPECT_EQ(log.texts(engine::LogLevel::Warning),
+            std::vector<std::string>{"CustomerAI: '" + s.path() + "' has no " + part + "; the shopper stands still."});
+  EXPECT_EQ(t.storedItems.size(), 2u);
+  EXPECT_TRUE(s.getComponent<game::CustomerAI>()->inventory.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, MissingPart,
+                         ::testing::Values(MissingPartCase{"Body", "MySelf"}, MissingPartCase{"Hand", "Tangan"},
+                                           MissingPartCase{"Agent", "NavMeshAgent"},
+                                           MissingPartCase{"Animator", "Animator"}),
+                         [](const ::testing::TestParamInfo<MissingPartCase>& i) { return std::string(i.param.name); });
 
 }  // namespace

@@ -37,6 +37,7 @@ TEST_F(KasirTest, ShopperServedAtTheCounterLeavesOneSecondLaterAndPaysOnce) {
   ASSERT_TRUE(zone->playerArrived);
   game::CustomerAI& s = shopper({-1, 0, -1}, true);
   ObjectRef ref(s.gameObject());
+  const engine::Ref<game::CustomerAI> served(s);
   frames(2);  // enter, then the first stay: served
   seconds(0.95);
   EXPECT_TRUE(alive(ref));
@@ -46,7 +47,7 @@ TEST_F(KasirTest, ShopperServedAtTheCounterLeavesOneSecondLaterAndPaysOnce) {
   EXPECT_EQ(pickups(), 1);
   // The payment and the send-off each play sound 1.
   EXPECT_EQ(heardCount("coin"), 2u);
-  EXPECT_FALSE(zone->isListed(&s));
+  EXPECT_FALSE(zone->isListed(served));
   seconds(3);
   EXPECT_EQ(shop.storedMoney(), 50);
   EXPECT_EQ(heardCount("coin"), 2u);
@@ -147,6 +148,30 @@ TEST_F(KasirTest, RegisteringLogsTheListAndItsCount) {
                              "Pelanggan dihapus dari daftar.",
                              "Jumlah Pelanggan di dalam Collider: 1",
                          }));
+}
+
+// A shopper that paid by itself stays listed; the allocator may hand its memory to the next
+// shopper, which must still be registered as a shopper of its own.
+TEST_F(KasirTest, NewShopperInAGoneShoppersMemoryIsRegisteredAfresh) {
+  game::CustomerAI& gone = shopper({-1, 0, -1}, true);
+  const void* oldAddress = &gone;
+  zone->AddCustomerToKasir(gone);
+  world.destroy(gone.gameObject());
+  frames(1);
+  game::CustomerAI* reused = nullptr;
+  for (int i = 0; i < 20 && !reused; ++i) {
+    game::CustomerAI& s = shopper({8, 0, -8}, true);
+    if (&s == oldAddress) reused = &s;
+  }
+  if (!reused) GTEST_SKIP() << "the allocator did not reuse the shopper's memory";
+  EXPECT_FALSE(zone->isListed(reused));
+  log.clear();
+  zone->AddCustomerToKasir(*reused);
+  EXPECT_EQ(log.texts(), (std::vector<std::string>{"Pelanggan ditambahkan ke dalam daftar.",
+                                                   "Jumlah Pelanggan di dalam Collider: 2"}));
+  zone->DestroyCustomer(engine::Ref<game::CustomerAI>(*reused));
+  EXPECT_FALSE(zone->isListed(reused));
+  EXPECT_EQ(zone->customersInKasir.size(), 1u);
 }
 
 // The three ways a shopper can be paid for or sent away, falling due in one frame in every
