@@ -1,4 +1,5 @@
 #include "game/core/game_managers.h"
+#include "game/core/sounds.h"
 
 #include "engine/core/log.h"
 #include "engine/core/text.h"
@@ -77,7 +78,7 @@ void GameManagers::UpdateMoney(int amount) {
   engine::Prefs::setInt(keys::PlayerMoney, money);
   UpdateMoneyDisplay();
   if (moneyText) moneyText->text = engine::text::fromInt(money);
-  PlayAudio(amount >= 0 ? 1 : 0);
+  PlayAudio(amount >= 0 ? sound::kCoin : sound::kClick);
 }
 
 void GameManagers::AddMoney(int amount) {

@@ -12,6 +12,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "game/core/game_managers.h"
+#include "game/core/sounds.h"
 #include "game/core/keys.h"
 #include "game/core/money.h"
 #include "game/shopfloor/table.h"
@@ -122,7 +123,7 @@ void Magnet::HandleMoneyItems() {
       engine::log::info("Player is already holding an item with a different tag. Cannot pick up another item.");
       continue;
     }
-    if (GameManagers* gm = GameManagers::instance.get()) gm->PlayAudio(0);
+    if (GameManagers* gm = GameManagers::instance.get()) gm->PlayAudio(sound::kClick);
     engine::log::info("Player picked up a money item.");
     UangArrangeToPlayer(m);
     if (!contains(uangInStack, m)) uangInStack.emplace_back(m);

@@ -7,13 +7,12 @@
 #include "engine/ui/slider.h"
 #include "game/core/game_managers.h"
 #include "game/core/keys.h"
+#include "game/core/sounds.h"
 #include "game/core/orvek_canvas_notif.h"
 
 namespace game {
 
 namespace {
-constexpr int kSoundRefused = 3;
-constexpr int kSoundSuccess = 5;
 constexpr int kPanelNotEnoughMoney = 1;
 }  // namespace
 
@@ -33,13 +32,13 @@ void SkillController::update() {
 bool SkillController::charge() {
   const int m = engine::Prefs::getInt(keys::PlayerMoney, keys::PlayerMoneyFallback);
   if (m < kPrice) {
-    GameManagers::instance->PlayAudio(kSoundRefused);
+    GameManagers::instance->PlayAudio(sound::kRefused);
     Orvek_CanvasNotif::instance->NotifCustom(kPanelNotEnoughMoney);
     return false;
   }
   engine::Prefs::setInt(keys::PlayerMoney, m - kPrice);
   engine::Prefs::flush();
-  GameManagers::instance->PlayAudio(kSoundSuccess);
+  GameManagers::instance->PlayAudio(sound::kSuccess);
   return true;
 }
 

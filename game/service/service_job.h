@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/sounds.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -43,7 +44,7 @@ class ServiceJob : public engine::Component {
   // Seconds an effect copy lives.
   static constexpr double kEffectLifetime = 5.0;
   // Game-manager sound played on departure.
-  static constexpr int kDepartureSound = 5;
+  static constexpr int kDepartureSound = sound::kSuccess;
 
   // Shows the required part's name.
   engine::Ref<engine::ui::Text> namaBanText;

@@ -10,14 +10,12 @@
 #include "engine/ui/input_field.h"
 #include "game/core/game_managers.h"
 #include "game/core/keys.h"
+#include "game/core/sounds.h"
 #include "game/core/orvek_canvas_notif.h"
 
 namespace game {
 
 namespace {
-constexpr int kSoundRefused = 3;
-constexpr int kSoundBought = 4;
-constexpr int kSoundSuccess = 5;
 constexpr int kPanelNotEnoughMoney = 1;
 constexpr const char* kTooPoor = "Uang tidak cukup untuk membeli banner!";
 
@@ -57,7 +55,7 @@ void KostumBanner::BuyBanner() {
   const int m = engine::Prefs::getInt(keys::PlayerMoney, keys::PlayerMoneyFallback);
   if (m < kPrice) {
     banner->setActive(false);
-    GameManagers::instance->PlayAudio(kSoundRefused);
+    GameManagers::instance->PlayAudio(sound::kRefused);
     setShown(engine::at(TxtBanner, 0), false);
     setShown(engine::at(TxtBanner, 2), true);
     engine::at(TxtBanner, 2)->text = kTooPoor;
@@ -65,7 +63,7 @@ void KostumBanner::BuyBanner() {
     return;
   }
   banner->setActive(true);
-  GameManagers::instance->PlayAudio(kSoundBought);
+  GameManagers::instance->PlayAudio(sound::kBannerBought);
   setShown(engine::at(TxtBanner, 0), true);
   setShown(engine::at(TxtBanner, 2), false);
   engine::Prefs::setInt(keys::PlayerMoney, m - kPrice);
@@ -78,11 +76,11 @@ void KostumBanner::BuyBanner() {
 void KostumBanner::ChangeText() {
   const int m = engine::Prefs::getInt(keys::PlayerMoney, keys::PlayerMoneyFallback);
   if (m < kTextPrice) {
-    GameManagers::instance->PlayAudio(kSoundRefused);
+    GameManagers::instance->PlayAudio(sound::kRefused);
     Orvek_CanvasNotif::instance->NotifCustom(kPanelNotEnoughMoney);
     return;
   }
-  GameManagers::instance->PlayAudio(kSoundSuccess);
+  GameManagers::instance->PlayAudio(sound::kSuccess);
   const std::string text = inputFieldTmp->text;
   engine::Prefs::setInt(keys::PlayerMoney, m - kTextPrice);
   engine::Prefs::setString(textKey, text);

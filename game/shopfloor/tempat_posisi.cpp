@@ -9,14 +9,13 @@
 #include "engine/scene/fields.h"
 #include "game/core/game_managers.h"
 #include "game/core/keys.h"
+#include "game/core/sounds.h"
 #include "game/core/orvek_canvas_notif.h"
 #include "game/shopfloor/tempat_expand.h"
 
 namespace game {
 
 namespace {
-constexpr int kSoundRefused = 3;
-constexpr int kSoundSuccess = 5;
 constexpr int kPanelOffer = 0;
 constexpr int kPanelNotEnoughMoney = 1;
 constexpr const char* kPlayerTag = "Player";
@@ -56,7 +55,7 @@ void PosisiTempat::onTriggerExit(engine::Collider& other) {
 }
 
 void PosisiTempat::refuse(const std::string& reason) {
-  GameManagers::instance->PlayAudio(kSoundRefused);
+  GameManagers::instance->PlayAudio(sound::kRefused);
   Orvek_CanvasNotif::instance->NotifCustom(kPanelNotEnoughMoney);
   engine::log::info(reason);
 }
@@ -70,7 +69,7 @@ void PosisiTempat::FungsiBeliMeja() {
   IDTempats = engine::Prefs::getInt(keys::IDTempats, 0);
   const Tempat* found = expandTempat->FindTempatByID(IDTempats);
   if (!found) {
-    manager.PlayAudio(kSoundSuccess);
+    manager.PlayAudio(sound::kSuccess);
     return;
   }
   const Tempat& area = *found;
@@ -87,7 +86,7 @@ void PosisiTempat::FungsiBeliMeja() {
     refuse(tooPoor(area));
     return;
   }
-  manager.PlayAudio(kSoundSuccess);
+  manager.PlayAudio(sound::kSuccess);
   area.showBought();
   playEffect(IDTempats);
   manager.UpdateMoney(-area.HargaTempat);

@@ -9,6 +9,7 @@
 #include "engine/scene/fields.h"
 #include "engine/tween/tween.h"
 #include "game/core/game_managers.h"
+#include "game/core/sounds.h"
 #include "game/shoppers/kasir.h"
 
 namespace game {
@@ -170,7 +171,7 @@ void CustomerAI::payAndLeave() {
   // shopper already on its way out pays nothing more.
   if (gameObject().removalRequested()) return;
   world().destroy(gameObject());
-  if (GameManagers* manager = GameManagers::instance.get()) manager->PlayAudio(1);
+  if (GameManagers* manager = GameManagers::instance.get()) manager->PlayAudio(sound::kCoin);
   GameManagers::instance->AddMoney(kPrice);
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "game/core/sounds.h"
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/routine.h"
@@ -30,8 +31,8 @@ class Kasir : public engine::Behaviour<Kasir> {
   // The notification panel that tells the player a shopper waits at the cashier.
   static constexpr int kPopupPanel = 2;
   // Game-manager sounds: the alert, and a shopper leaving.
-  static constexpr int kAlertSound = 6;
-  static constexpr int kLeaveSound = 1;
+  static constexpr int kAlertSound = sound::kCashierAlert;
+  static constexpr int kLeaveSound = sound::kCoin;
 
   // The unattended-arrival alert was given; cleared when the player leaves the zone.
   bool popupTriggered = false;
