@@ -9,6 +9,8 @@
 #include "engine/core/world.h"
 #include "engine/media/animator.h"
 #include "engine/media/audio_system.h"
+#include "engine/nav/nav_mesh_source.h"
+#include "engine/nav/nav_system.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/graphic.h"
 #include "game/core/game_managers.h"
@@ -78,5 +80,19 @@ struct Workshop {
   int storedMoney() const { return engine::Prefs::getInt("PlayerMoney"); }
   bool panelShown(int i) const { return panels[static_cast<size_t>(i)]->activeSelf(); }
 };
+
+// A flat 30 x 30 walkable floor at the origin with its navigation mesh built (a coarse
+// grid keeps the build quick). Returns whether the build succeeded.
+inline bool buildWalkableFloor(engine::World& world) {
+  auto& floor = world.createObject("Lantai");
+  floor.transform().setPosition({0, -0.1f, 0});
+  auto& src = floor.addComponent<engine::NavMeshSource>();
+  src.size = {30, 0.2f, 30};
+  src.walkable = true;
+  engine::NavSettings coarse;
+  coarse.cellSize = 0.2f;
+  world.system<engine::NavSystem>().setSettings(coarse);
+  return world.system<engine::NavSystem>().buildFromScene();
+}
 
 }  // namespace gametest

@@ -35,15 +35,7 @@ class ServiceBay : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::log::setConsole(false);
-    auto& floor = world.createObject("Lantai");
-    floor.transform().setPosition({0, -0.1f, 0});
-    auto& src = floor.addComponent<engine::NavMeshSource>();
-    src.size = {30, 0.2f, 30};
-    src.walkable = true;
-    engine::NavSettings coarse;
-    coarse.cellSize = 0.2f;
-    world.system<engine::NavSystem>().setSettings(coarse);
-    ASSERT_TRUE(world.system<engine::NavSystem>().buildFromScene());
+    ASSERT_TRUE(gametest::buildWalkableFloor(world));
     shop.manager->isShopOpen = true;
     effectBanked = &world.createTemplate("EfekUang");
     effectDropped = &world.createTemplate("EfekUangJatuh");
