@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
 #include "engine/core/component.h"
+#include "engine/core/world.h"
 #include "engine/scene/fields.h"
+#include "engine/scene/scene_loader.h"
 
 namespace fuzzprobe {
 
@@ -44,6 +48,30 @@ class FuzzProbe : public engine::Behaviour<FuzzProbe> {
   std::vector<std::function<void()>> calls;
   void Poke(int n, std::string t) { i = n + static_cast<int>(t.size()); }
 };
+
+// Loads `text` into `world` as the scene "Fuzz" and as the template "T" it may name;
+// returns the loader's error ("" when it loaded).
+inline std::string loadAsFuzzInput(engine::World& world, const std::string& text) {
+  engine::scene::SceneLoader loader(
+      [&text](const std::string& path) -> std::optional<std::string> {
+        if (path == "Fuzz.json" || path == "templates/T.json") return text;
+        return std::nullopt;
+      },
+      {"Fuzz"});
+  return loader.tryLoad(world, "Fuzz");
+}
+
+// A loader failure must be its own message naming the file; anything else escaped it.
+inline bool namesItsFile(const std::string& error) {
+  return error.rfind("Fuzz.json: ", 0) == 0 || error.rfind("templates/T.json: ", 0) == 0;
+}
+
+// Runs every bound call of the loaded probes, then one frame.
+inline void exerciseLoaded(engine::World& world) {
+  for (auto* p : world.findComponents<FuzzProbe>())
+    for (auto& call : p->calls) world.guard(*p, "Call", call);
+  world.tick(1.0 / 60);
+}
 
 }  // namespace fuzzprobe
 

@@ -8,7 +8,6 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/scene/scene_loader.h"
 #include "fuzz/fuzz_probe.h"
 
 namespace {
@@ -22,21 +21,12 @@ TEST(FuzzCorpus, EveryInputLoadsOrFailsWithAMessage) {
     std::ostringstream s;
     s << in.rdbuf();
     std::string text = s.str();
-    engine::scene::SceneLoader loader(
-        [&text](const std::string& path) -> std::optional<std::string> {
-          if (path == "Fuzz.json" || path == "templates/T.json") return text;
-          return std::nullopt;
-        },
-        {"Fuzz"});
     engine::World world;
-    std::string error = loader.tryLoad(world, "Fuzz");
+    std::string error = fuzzprobe::loadAsFuzzInput(world, text);
     if (error.empty()) {
-      for (auto* p : world.findComponents<fuzzprobe::FuzzProbe>())
-        for (auto& call : p->calls) world.guard(*p, "Call", call);
-      world.tick(1.0 / 60);
+      fuzzprobe::exerciseLoaded(world);
     } else {
-      EXPECT_TRUE(error.rfind("Fuzz.json: ", 0) == 0 || error.rfind("templates/T.json: ", 0) == 0)
-          << entry.path() << ": " << error;
+      EXPECT_TRUE(fuzzprobe::namesItsFile(error)) << entry.path() << ": " << error;
       EXPECT_EQ(world.objectCount(), 0u) << entry.path();
     }
     ++inputs;
