@@ -1,10 +1,12 @@
 // The saved settings: reads come from memory every frame; a flush is one durable commit.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_store.h"
 
@@ -63,6 +65,29 @@ void BM_FlushChangedKeys(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * keys);
 }
 BENCHMARK(BM_FlushChangedKeys)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A flush while another program holds the file's write lock: what the frame pays before the
+// store gives up and keeps the change for the next flush.
+void BM_FlushWhileAnotherProgramHoldsTheLock(benchmark::State& state) {
+  TempFile tmp;
+  engine::PrefsStore s;
+  if (!s.open(tmp.file())) {
+    state.SkipWithError("no settings file");
+    return;
+  }
+  sqlite3* other = nullptr;
+  sqlite3_open(tmp.file().c_str(), &other);
+  sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  engine::LogCapture quiet;
+  int round = 0;
+  for (auto _ : state) {
+    s.setInt("PlayerMoney", ++round);
+    if (s.flush()) state.SkipWithError("the lock was not held");
+  }
+  sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+}
+BENCHMARK(BM_FlushWhileAnotherProgramHoldsTheLock)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Opening a played-through file at start-up: integrity check and loading every row.
 void BM_Open(benchmark::State& state) {

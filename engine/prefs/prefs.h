@@ -1,6 +1,7 @@
 #pragma once
 // The saved settings as the game reaches them: static calls on the store the program
 // installed at start-up, or on a store in memory when none is (tests and tools).
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,9 +22,13 @@ class Prefs {
 
   // True when the key holds a value of any type.
   static bool hasKey(std::string_view key) { return store().hasKey(key); }
-  // The int under `key`, `fallback` when absent or of another type.
+  // The int under `key`, `fallback` when absent or of another type (which warns once).
   static int getInt(std::string_view key, int fallback = 0) { return store().getInt(key, fallback); }
-  // The float under `key`, `fallback` when absent or of another type.
+  // The int under `key` held at `least` or more (a smaller stored value warns once).
+  static int getIntAtLeast(std::string_view key, int least, int fallback) {
+    return store().getIntAtLeast(key, least, fallback);
+  }
+  // The float under `key` (an int as the nearest float), `fallback` when absent or a string.
   static float getFloat(std::string_view key, float fallback = 0.0f) { return store().getFloat(key, fallback); }
   // The string under `key`, empty when absent or of another type.
   static std::string getString(std::string_view key) { return store().getString(key); }
@@ -33,6 +38,8 @@ class Prefs {
   static std::string getString(std::string_view key, std::string_view fallback) {
     return store().getString(key, fallback);
   }
+  // The value under `key` as stored, quietly; empty when absent.
+  static std::optional<PrefsValue> value(std::string_view key) { return store().value(key); }
   // Stores an int, replacing a value of any type.
   static void setInt(std::string_view key, int value) { store().setInt(key, value); }
   // Stores a float, replacing a value of any type.

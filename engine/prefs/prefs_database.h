@@ -24,14 +24,33 @@ class PrefsDatabase {
   // One row read back: the key and its value.
   using Row = std::pair<std::string, PrefsValue>;
 
-  // Opens `file` and appends its rows to `rows`. A damaged file is kept aside and a fresh
-  // one started (one error line); nullptr (one error line) when no file can be used.
-  static std::unique_ptr<PrefsDatabase> open(const std::filesystem::path& file, std::vector<Row>& rows);
+  // What opening a file came to.
+  struct Opened {
+    // The connection to save through; null while saving is not possible.
+    std::unique_ptr<PrefsDatabase> database;
+    // True when the rows are everything the file holds (also when there was no file, or a
+    // damaged one was kept aside); false when the file could not be read at all.
+    bool read = false;
+    // True when a damaged file was kept aside and an empty one started in its place.
+    bool fresh = false;
+    // Without a database: why saving is not possible, as a whole log line.
+    std::string problem;
+    // Keys whose rows no writer of ours could have made; left in the file untouched.
+    std::vector<std::string> unreadable;
+  };
+
+  // Opens `file` and appends its rows to `rows`. Nothing is written to a file before it is
+  // known to be one of ours and sound. A really damaged or foreign file is kept aside and a
+  // fresh one started (one error line, logged here); a file that cannot be used now (I/O,
+  // full disk, permissions, another program's lock) is left exactly as it is, read as far as
+  // that is possible, and `problem` says why saving is not possible.
+  static Opened open(const std::filesystem::path& file, std::vector<Row>& rows);
   ~PrefsDatabase();
   PrefsDatabase(const PrefsDatabase&) = delete;
   PrefsDatabase& operator=(const PrefsDatabase&) = delete;
 
-  // Writes every change in one transaction; false with the reason in `error`.
+  // Writes every change in one transaction; false with the reason in `error`. Waits for
+  // another program's lock a few milliseconds at most.
   bool write(const std::vector<Change>& changes, std::string& error);
   // SQLite's integrity report, "ok" when the file is sound.
   std::string integrityReport() const;

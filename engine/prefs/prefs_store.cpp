@@ -1,6 +1,9 @@
 #include "engine/prefs/prefs_store.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
+#include "engine/core/text.h"
 #include "engine/prefs/prefs_database.h"
 
 namespace engine {
@@ -10,12 +13,8 @@ PrefsStore::~PrefsStore() = default;
 
 bool PrefsStore::open(const std::filesystem::path& file) {
   close();
-  std::vector<PrefsDatabase::Row> rows;
-  database_ = PrefsDatabase::open(file, rows);
-  // A read-only file still lends its values, even though nothing will be written back.
-  for (auto& [key, value] : rows) values_.insert_or_assign(std::move(key), Entry{std::move(value), false});
-  if (database_) file_ = file;
-  return database_ != nullptr;
+  file_ = file;
+  return attach();
 }
 
 bool PrefsStore::openFolder(const std::filesystem::path& folder) { return open(folder / "prefs.sqlite"); }
@@ -25,6 +24,60 @@ void PrefsStore::close() {
   file_.clear();
   values_.clear();
   pending_.clear();
+  fileRead_ = false;
+  savingReported_ = false;
+  rowsReported_ = false;
+  partialTaken_ = false;
+}
+
+bool PrefsStore::attach() {
+  std::vector<PrefsDatabase::Row> rows;
+  PrefsDatabase::Opened opened = PrefsDatabase::open(file_, rows);
+  if (!fileRead_ && !rowsReported_) {
+    // Left in the file untouched: a later write of the key replaces it.
+    for (const std::string& key : opened.unreadable)
+      log::warning("Saved setting \"" + key + "\" in " + file_.string() + " has an unreadable value; ignored");
+    rowsReported_ = !opened.unreadable.empty();
+  }
+  // A partial read (the main file without its log) is taken once; only a whole read may
+  // replace it later, or every retry would undo the game's changes since.
+  if (!fileRead_ && (opened.read || !partialTaken_)) {
+    partialTaken_ = partialTaken_ || !rows.empty();
+    // Until the file was read the game played on fallbacks, so what the file holds wins
+    // over changes made meanwhile; changes to keys it does not hold stay pending.
+    std::vector<std::string> replaced;
+    for (auto& [key, value] : rows) {
+      auto it = values_.find(key);
+      if (it == values_.end()) {
+        values_.emplace(std::move(key), Entry{std::move(value), false});
+        continue;
+      }
+      if (it->second.pending) replaced.push_back(key);
+      it->second = Entry{std::move(value), false};
+    }
+    if (!replaced.empty()) {
+      std::erase_if(pending_, [&](const std::string& k) { return !values_.find(k)->second.pending; });
+      std::string keys;
+      for (const std::string& k : replaced) keys += (keys.empty() ? "\"" : ", \"") + k + "\"";
+      log::warning("Saved settings file " + file_.string() +
+                   " could be read only now; its values replace the changes made meanwhile to " + keys);
+    }
+    fileRead_ = opened.read;
+  }
+  if (opened.fresh) {
+    // The file that held these values was kept aside; the new one must get all of them.
+    for (auto& [key, entry] : values_)
+      if (!entry.pending) {
+        entry.pending = true;
+        pending_.push_back(key);
+      }
+  }
+  database_ = std::move(opened.database);
+  if (!database_ && !savingReported_) {
+    log::error(opened.problem);
+    savingReported_ = true;
+  }
+  return database_ != nullptr;
 }
 
 const PrefsStore::Entry* PrefsStore::find(std::string_view key) const {
@@ -34,16 +87,46 @@ const PrefsStore::Entry* PrefsStore::find(std::string_view key) const {
 
 bool PrefsStore::hasKey(std::string_view key) const { return find(key) != nullptr; }
 
+namespace {
+const char* kindName(size_t index) {
+  static constexpr const char* kNames[] = {"an int", "a float", "a string"};
+  return kNames[index];
+}
+std::string quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+}  // namespace
+
+void PrefsStore::warnOnce(std::string_view key, const Entry& e, const std::string& problem,
+                          const std::string& readAs) const {
+  if (e.warned) return;
+  e.warned = true;
+  log::warning("Saved setting " + quoted(key) + " holds " + problem + "; read as " + readAs +
+               ", and the stored value is kept until the key is written");
+}
+
 int PrefsStore::getInt(std::string_view key, int fallback) const {
   const Entry* e = find(key);
+  if (!e) return fallback;
+  if (const int* v = std::get_if<int>(&e->value)) return *v;
+  warnOnce(key, *e, std::string(kindName(e->value.index())) + ", not an int", text::fromInt(fallback));
+  return fallback;
+}
+
+int PrefsStore::getIntAtLeast(std::string_view key, int least, int fallback) const {
+  const Entry* e = find(key);
   const int* v = e ? std::get_if<int>(&e->value) : nullptr;
-  return v ? *v : fallback;
+  if (!v) return std::max(getInt(key, fallback), least);
+  if (*v >= least) return *v;
+  warnOnce(key, *e, text::fromInt(*v) + ", less than its least value " + text::fromInt(least), text::fromInt(least));
+  return least;
 }
 
 float PrefsStore::getFloat(std::string_view key, float fallback) const {
   const Entry* e = find(key);
-  const float* v = e ? std::get_if<float>(&e->value) : nullptr;
-  return v ? *v : fallback;
+  if (!e) return fallback;
+  if (const float* v = std::get_if<float>(&e->value)) return *v;
+  if (const int* i = std::get_if<int>(&e->value)) return static_cast<float>(*i);
+  warnOnce(key, *e, "a string, not a float", text::fromFloat(fallback));
+  return fallback;
 }
 
 std::string PrefsStore::getString(std::string_view key) const { return getString(key, std::string_view{}); }
@@ -54,14 +137,22 @@ std::string PrefsStore::getString(std::string_view key, const char* fallback) co
 
 std::string PrefsStore::getString(std::string_view key, std::string_view fallback) const {
   const Entry* e = find(key);
-  const std::string* v = e ? std::get_if<std::string>(&e->value) : nullptr;
-  return v ? *v : std::string(fallback);
+  if (!e) return std::string(fallback);
+  if (const std::string* v = std::get_if<std::string>(&e->value)) return *v;
+  warnOnce(key, *e, std::string(kindName(e->value.index())) + ", not a string", quoted(fallback));
+  return std::string(fallback);
+}
+
+std::optional<PrefsValue> PrefsStore::value(std::string_view key) const {
+  const Entry* e = find(key);
+  return e ? std::optional<PrefsValue>(e->value) : std::nullopt;
 }
 
 void PrefsStore::store(std::string_view key, PrefsValue value) {
   auto it = values_.find(key);
   if (it == values_.end()) it = values_.emplace(std::string(key), Entry{}).first;
   it->second.value = std::move(value);
+  it->second.warned = false;
   if (!it->second.pending) {
     it->second.pending = true;
     pending_.push_back(it->first);
@@ -73,8 +164,13 @@ void PrefsStore::setFloat(std::string_view key, float value) { store(key, value)
 void PrefsStore::setString(std::string_view key, std::string_view value) { store(key, std::string(value)); }
 
 bool PrefsStore::flush() {
-  if (pending_.empty()) return true;
-  if (database_) {
+  if (file_.empty()) {
+    for (const std::string& key : pending_) values_.find(key)->second.pending = false;
+    pending_.clear();
+    return true;
+  }
+  if (!database_ && !attach()) return false;
+  if (!pending_.empty()) {
     std::vector<PrefsDatabase::Change> changes;
     changes.reserve(pending_.size());
     for (const std::string& key : pending_) {
@@ -83,13 +179,19 @@ bool PrefsStore::flush() {
     }
     std::string error;
     if (!database_->write(changes, error)) {
-      log::error("Saved settings could not be written to " + file_.string() + " (" + error +
-                 "); the changes are kept for the next flush");
+      if (!savingReported_)
+        log::error("Saved settings could not be written to " + file_.string() + " (" + error +
+                   "); the changes are kept for the next flush");
+      savingReported_ = true;
       return false;
     }
+    for (const std::string& key : pending_) values_.find(key)->second.pending = false;
+    pending_.clear();
   }
-  for (const std::string& key : pending_) values_.find(key)->second.pending = false;
-  pending_.clear();
+  if (savingReported_) {
+    log::info("Saved settings are saved to " + file_.string() + " again");
+    savingReported_ = false;
+  }
   return true;
 }
 

@@ -54,7 +54,7 @@ void GameManagers::UpdateMoneyDisplay() {
   if (closedButton) closedButton->setActive(!open);
   if (openButton) openButton->setActive(open);
   if (StatusToko) StatusToko->text = open ? "Toko Buka" : "Toko Tutup";
-  money = engine::Prefs::getInt(keys::PlayerMoney, money);
+  money = money::storedBalance(money);
   if (moneyText) moneyText->text = engine::text::fromInt(money);
 }
 
@@ -69,7 +69,7 @@ void GameManagers::PlayAudio(int index) {
 void GameManagers::UpdateMoney(int amount) {
   // Other parts write the stored balance directly; charging the mirror of the last frame
   // would undo a change they made earlier in this frame.
-  money = engine::Prefs::getInt(keys::PlayerMoney, money);
+  money = money::storedBalance(money);
   // The sum saturates instead of wrapping: a wrapped sum would either be refused as
   // negative (a credit lost) or saved as a wrong balance.
   const long long wide = static_cast<long long>(money) + amount;
@@ -82,8 +82,9 @@ void GameManagers::UpdateMoney(int amount) {
 }
 
 void GameManagers::AddMoney(int amount) {
-  money = engine::Prefs::getInt(keys::PlayerMoney, money);
-  money = money::saturatingAdd(money, amount);
+  // No check against the caller's amount, but the balance itself stays within 0 and the
+  // largest int either way.
+  money = money::saturatingAdd(money::storedBalance(money), amount);
   engine::Prefs::setInt(keys::PlayerMoney, money);
   DropMoney(1);
 }

@@ -20,7 +20,8 @@ class GameManagers : public engine::Behaviour<GameManagers> {
   // The live game manager; reads absent once it was removed with its scene.
   static engine::Ref<GameManagers> instance;
 
-  // Mirror of "PlayerMoney"; its start value only counts while the key is absent.
+  // Mirror of "PlayerMoney" (a negative stored value shows as 0); its start value only
+  // counts while the key is absent.
   int money = 0;
   // Template of the money pickup that DropMoney spawns.
   engine::ObjectRef moneyPrefab;
@@ -52,7 +53,7 @@ class GameManagers : public engine::Behaviour<GameManagers> {
   void PlayAudio(int index);
   // Changes the balance by `amount`; a change that would go below 0 is silently refused.
   void UpdateMoney(int amount);
-  // Credits a payment without any check and drops one money pickup.
+  // Credits a payment and drops one money pickup; the balance saturates at 0 and at the top.
   void AddMoney(int amount);
   // Spawns `amount` money pickups stacked 0.01 apart at the drop point.
   void DropMoney(int amount);

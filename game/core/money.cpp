@@ -1,14 +1,18 @@
 #include "game/core/money.h"
 
+#include <algorithm>
 #include <climits>
+
+#include "engine/prefs/prefs.h"
+#include "game/core/keys.h"
 
 namespace game::money {
 
 int saturatingAdd(int balance, int amount) {
-  const long long sum = static_cast<long long>(balance) + amount;
-  if (sum > INT_MAX) return INT_MAX;
-  if (sum < INT_MIN) return INT_MIN;
-  return static_cast<int>(sum);
+  const long long sum = static_cast<long long>(std::max(balance, 0)) + amount;
+  return static_cast<int>(std::clamp<long long>(sum, 0, INT_MAX));
 }
+
+int storedBalance(int fallback) { return engine::Prefs::getIntAtLeast(keys::PlayerMoney, 0, fallback); }
 
 }  // namespace game::money

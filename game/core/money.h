@@ -1,9 +1,14 @@
 #pragma once
-// Balance arithmetic shared by every writer of "PlayerMoney": the balance is a 32-bit int
-// and must never wrap (a wrapped balance would be saved as a huge debt).
+// Balance arithmetic and reading shared by every writer of "PlayerMoney": the balance is a
+// 32-bit int that never wraps and never goes below 0 (a wrapped or negative balance would be
+// saved as a debt the player can never pay off).
 namespace game::money {
 
-// balance + amount, held inside the int range (saturates at the largest and smallest int).
+// balance + amount, held inside 0 ... the largest int; a negative balance counts as 0.
 int saturatingAdd(int balance, int amount);
+
+// The stored "PlayerMoney", `fallback` when absent; a negative stored value (or fallback)
+// reads as 0, and the store warns once naming the key.
+int storedBalance(int fallback);
 
 }  // namespace game::money

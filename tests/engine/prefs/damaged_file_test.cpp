@@ -159,7 +159,8 @@ TEST(DamagedPrefsLog, TheSoundFileBuiltByTheFixtureIsQuiet) {
   EXPECT_EQ(s.getString("kunci399"), std::string(40, 'a' + 399 % 26));
 }
 
-TEST(DamagedPrefsLog, AFolderThatCannotBeMadeLeavesAMemoryStore) {
+// Mended: the flush used to report success although nothing could be saved.
+TEST(DamagedPrefsLog, AFolderThatCannotBeMadeKeepsTheValuesInMemoryAndSaysOnce) {
   TempFolder folder;
   writeBytes(folder / "blocker", "a file where a folder should be");
   LogCapture log;
@@ -171,9 +172,22 @@ TEST(DamagedPrefsLog, AFolderThatCannotBeMadeLeavesAMemoryStore) {
                                               " could not be created ("));
   EXPECT_FALSE(s.hasFile());
   s.setInt("a", 1);
-  EXPECT_TRUE(s.flush());
+  EXPECT_FALSE(s.flush()) << "nothing was saved";
+  EXPECT_FALSE(s.flush());
   EXPECT_EQ(s.getInt("a"), 1);
+  EXPECT_EQ(s.pendingCount(), 1u);
+  EXPECT_EQ(log.lines().size(), 1u) << "said once, not at every flush";
   EXPECT_EQ(readBytes(folder / "blocker"), "a file where a folder should be");
+
+  // Once the folder can be made, the next flush saves what was kept.
+  std::filesystem::remove(folder / "blocker");
+  log.clear();
+  EXPECT_TRUE(s.flush());
+  EXPECT_TRUE(s.hasFile());
+  EXPECT_EQ(log.texts(), std::vector<std::string>{"Saved settings are saved to " + s.file().string() + " again"});
+  PrefsStore again;
+  ASSERT_TRUE(again.openFolder(folder / "blocker" / "data"));
+  EXPECT_EQ(again.getInt("a"), 1);
 }
 
 }  // namespace

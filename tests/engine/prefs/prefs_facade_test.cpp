@@ -35,7 +35,8 @@ TEST(PrefsFacade, TheStaticCallsReachTheInstalledStore) {
   EXPECT_TRUE(Prefs::hasKey("s"));
   EXPECT_EQ(Prefs::getString("absent", nullptr), "");
   EXPECT_EQ(Prefs::getString("absent", std::string("cadangan")), "cadangan");
-  EXPECT_EQ(Prefs::getFloat("i", 4.0f), 4.0f);
+  EXPECT_EQ(Prefs::getFloat("i", 4.0f), 1.0f);
+  EXPECT_EQ(Prefs::value("s"), engine::PrefsValue(std::string("teks")));
   Prefs::install(nullptr);
   EXPECT_FALSE(Prefs::hasKey("s"));
 }

@@ -34,7 +34,7 @@ TEST(PrefsValues, EachKeyHoldsOneTypeAndAWriteOfAnotherReplacesIt) {
   PrefsStore s;
   s.setInt("k", 5);
   EXPECT_EQ(s.getInt("k", -1), 5);
-  EXPECT_EQ(s.getFloat("k", -1.0f), -1.0f) << "an int key read as float gives the fallback";
+  EXPECT_EQ(s.getFloat("k", -1.0f), 5.0f) << "an int read as a float is the same number";
   EXPECT_EQ(s.getString("k", "x"), "x");
 
   s.setFloat("k", 2.5f);
@@ -105,7 +105,8 @@ TEST_F(PrefsFile, FlushedValuesComeBackWithTheirTypes) {
   EXPECT_EQ(s.getString("SavedIDTempat"), ",2,5");
   EXPECT_EQ(s.getInt("min"), INT_MIN);
   EXPECT_EQ(s.getInt("max"), INT_MAX);
-  EXPECT_EQ(s.getFloat("PlayerMoney", -1.0f), -1.0f) << "the type survives the file";
+  EXPECT_EQ(s.value("PlayerMoney"), engine::PrefsValue(3600)) << "the type survives the file";
+  EXPECT_EQ(s.value("ClaimTimer"), engine::PrefsValue(1.5f));
   EXPECT_EQ(s.pendingCount(), 0u);
   EXPECT_TRUE(log.lines().empty());
 }

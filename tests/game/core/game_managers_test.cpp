@@ -114,6 +114,51 @@ TEST(GameManagers, CreditsNearTheTopOfTheIntRangeSaturateInsteadOfWrapping) {
   EXPECT_EQ(w.moneyText->text, "2147483647");
 }
 
+// Mended: a stored negative balance showed as is and payments built on it; AddMoney with
+// INT_MIN drove the balance to INT_MIN.
+TEST(GameManagers, ANegativeStoredBalanceShowsAsZeroWithOneWarningAndPaymentsStartFromZero) {
+  for (int stored : {-500, INT_MIN}) {
+    Workshop w;
+    Prefs::setInt("PlayerMoney", stored);
+    engine::LogCapture log;
+    w.world.runFrames(3, kFrame);
+    EXPECT_EQ(w.moneyText->text, "0") << stored;
+    EXPECT_EQ(w.manager->money, 0);
+    EXPECT_EQ(log.texts(), std::vector<std::string>{"Saved setting \"PlayerMoney\" holds " + std::to_string(stored) +
+                                                    ", less than its least value 0; read as 0, and the stored value is "
+                                                    "kept until the key is written"});
+    EXPECT_EQ(w.storedMoney(), stored) << "reading alone changes nothing";
+    w.manager->AddMoney(50);
+    EXPECT_EQ(w.storedMoney(), 50);
+    w.world.tick(kFrame);
+    EXPECT_EQ(w.moneyText->text, "50");
+  }
+}
+
+TEST(GameManagers, ABalanceNeverGoesBelowZeroOnTheWayDown) {
+  struct Case {
+    int stored;
+    int amount;
+    int expected;
+  };
+  const Case cases[] = {{100, INT_MIN, 0}, {0, INT_MIN, 0}, {INT_MAX, INT_MIN, 0}, {100, -30, 70},
+                        {100, -100, 0},    {-500, 20, 20},  {INT_MIN, INT_MAX, INT_MAX}};
+  for (const Case& c : cases) {
+    Workshop w;
+    Prefs::setInt("PlayerMoney", c.stored);
+    w.manager->AddMoney(c.amount);
+    EXPECT_EQ(w.storedMoney(), c.expected) << c.stored << " + " << c.amount;
+    EXPECT_EQ(w.manager->money, c.expected);
+  }
+  // The spending path refuses an overdraft instead, also from a negative stored balance.
+  Workshop w;
+  Prefs::setInt("PlayerMoney", -500);
+  w.manager->UpdateMoney(-10);
+  EXPECT_EQ(w.storedMoney(), -500) << "refused: nothing written";
+  w.manager->UpdateMoney(10);
+  EXPECT_EQ(w.storedMoney(), 10);
+}
+
 struct WithMagnet : Workshop {
   engine::GameObject* effectTemplate = nullptr;
   explicit WithMagnet(bool withDropEffect) {
