@@ -8,6 +8,7 @@ packages=(
   libsdl2-dev libepoxy-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libglm-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core xvfb xauth clang libclang-rt-14-dev
+  openssl
 )
 
 missing=()
