@@ -13,6 +13,7 @@
 #include "game/core/keys.h"
 #include "game/core/money.h"
 #include "game/player/magnet.h"
+#include "game/rewards/ad_hooks.h"
 
 namespace game {
 
@@ -110,13 +111,9 @@ void GameManagers::ToggleShopStatus() {
   gateAnimator->setBool("tutup", !isShopOpen);
 }
 
-void GameManagers::ShowNotification() {
-  // The advertisement warning arrives with the rewards; until then it is shown once and
-  // does nothing else.
-  notificationShown = true;
-}
+void GameManagers::ShowNotification() { adhooks::showNotification(notificationShown); }
 
-void GameManagers::RequestAd() {}
+void GameManagers::RequestAd() { adhooks::requestAd(); }
 
 }  // namespace game
 

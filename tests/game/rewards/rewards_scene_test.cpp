@@ -135,4 +135,16 @@ TEST_F(RewardsScene, SpawnedTemplatesAnswerTheirOwnButtons) {
   EXPECT_FALSE(claimTemplate.find("Popup")->activeSelf());
 }
 
+TEST_F(RewardsScene, TheWarningComesAfterFiveMinutesAndTheInterstitialAMinuteLater) {
+  open();
+  engine::LogCapture log;
+  world->runSeconds(300, 0.1);
+  EXPECT_EQ(log.texts(), (std::vector<std::string>{"Iklan akan muncul dalam 1 menit"}));
+  // The interstitial is asked for in the frame the minute ends; the stand-in closes it at
+  // the start of a later frame, never inside the call that asked.
+  world->runSeconds(60.5, 0.1);
+  EXPECT_EQ(log.texts(), (std::vector<std::string>{"Iklan akan muncul dalam 1 menit", "Load Iklan", "Muncul iklan...",
+                                                   "Interstitial closed -> Resume Game"}));
+}
+
 }  // namespace
