@@ -1,7 +1,6 @@
 #include "app/options.h"
 
-#include <cmath>
-
+#include "app/script/script.h"
 #include "engine/core/text.h"
 
 namespace app {
@@ -11,6 +10,14 @@ std::string usage() {
          "               [--seed N] [--frame-time S] [--frames N] [--script FILE]\n"
          "               [--screenshot FILE] [--autoplay SECONDS]\n";
 }
+
+namespace {
+// Below a microsecond a frame does nothing but burn the machine (a wait of a second takes a
+// million frames); above a second the game is no longer played in frames.
+// Floats, as the option is read: "0.000001" must pass.
+constexpr float kShortestFrame = 1e-6f;
+constexpr float kLongestFrame = 1.0f;
+}  // namespace
 
 std::string parseOptions(const std::vector<std::string>& args, Options& out) {
   for (size_t i = 0; i < args.size(); ++i) {
@@ -32,8 +39,12 @@ std::string parseOptions(const std::vector<std::string>& args, Options& out) {
       problem = value(out.scenesDir);
     } else if (a == "--data-dir") {
       problem = value(out.dataDir);
+      // An empty folder would quietly fall back to the player's real one.
+      if (problem.empty() && out.dataDir.empty()) return "--data-dir expects a folder, found \"\"";
     } else if (a == "--script") {
       problem = value(out.script);
+      // Empty would run the program without the script, reporting nothing failed.
+      if (problem.empty() && out.script.empty()) return "--script expects a file, found \"\"";
     } else if (a == "--screenshot") {
       problem = value(out.screenshot);
     } else if (a == "--seed") {
@@ -49,8 +60,8 @@ std::string parseOptions(const std::vector<std::string>& args, Options& out) {
       problem = value(v);
       if (problem.empty()) {
         auto t = engine::text::parseFloat(v);
-        if (!t || !(*t > 0) || !std::isfinite(*t))
-          return "--frame-time expects seconds above 0, found \"" + v + "\"";
+        if (!t || !(*t >= kShortestFrame && *t <= kLongestFrame))
+          return "--frame-time expects seconds from 0.000001 to 1, found \"" + v + "\"";
         out.frameTime = *t;
         out.frameTimeGiven = true;
       }
@@ -58,15 +69,17 @@ std::string parseOptions(const std::vector<std::string>& args, Options& out) {
       problem = value(v);
       if (problem.empty()) {
         auto t = engine::text::parseFloat(v);
-        if (!t || !(*t > 0) || !std::isfinite(*t))
-          return "--autoplay expects seconds above 0, found \"" + v + "\"";
+        if (!t || !(*t > 0 && *t <= script::kLongestWaitSeconds))
+          return "--autoplay expects seconds above 0 and at most 86400 (a simulated day), found \"" + v + "\"";
         out.autoplaySeconds = *t;
       }
     } else if (a == "--frames") {
       problem = value(v);
       if (problem.empty()) {
         auto n = engine::text::parseInt(v);
-        if (!n || *n < 0) return "--frames expects a count of 0 or more, found \"" + v + "\"";
+        if (!n || *n < 0 || *n > script::kMostFrames)
+          return "--frames expects a count from 0 to " + std::to_string(script::kMostFrames) +
+                 " (a simulated day), found \"" + v + "\"";
         out.frames = *n;
       }
     } else {

@@ -11,7 +11,8 @@ struct Options {
   // The scene to open. With a script it is opened only when given; the script loads its own.
   std::string scene = "Workshop";
   bool sceneGiven = false;
-  // Folder of the saved settings file; empty uses the user's data folder.
+  // Folder of the saved settings file and the log; empty (not given) uses the user's data
+  // folder. Given, it must be a folder or one that can be made.
   std::string dataDir;
   unsigned long long seed = 1;
   bool seedGiven = false;

@@ -36,13 +36,41 @@ int scriptFrames(const script::Script& s, double frameTime) {
   return static_cast<int>(std::min(frames, 1e9));
 }
 
-bool readFile(const std::string& path, std::string& text) {
+// A script is a text file of a few hundred lines; anything past this is not one.
+constexpr std::uintmax_t kLargestScriptBytes = 1 << 20;
+
+// Reads a script file; "" when it was read, else why not. A folder, a device or a pipe is
+// refused before it is opened: reading /dev/zero would never end.
+std::string readScript(const std::string& path, std::string& text) {
+  std::error_code ec;
+  auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) return "there is no such file";
+  if (std::filesystem::is_directory(status)) return "it is a folder, not a file";
+  if (!std::filesystem::is_regular_file(status)) return "it is not a regular file";
+  auto size = std::filesystem::file_size(path, ec);
+  if (ec) return "its size cannot be read (" + ec.message() + ")";
+  if (size > kLargestScriptBytes) return "it is larger than 1 MB (a script is a few hundred lines)";
   std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
+  if (!in) return "it cannot be opened";
   std::ostringstream s;
   s << in.rdbuf();
+  if (in.bad()) return "it cannot be read";
   text = s.str();
-  return true;
+  if (text.find('\0') != std::string::npos) return "it is not text (it holds a NUL byte)";
+  return "";
+}
+
+// The data folder must be a folder we can make; a read-only one is fine (the saved settings
+// are read and only saving is refused). "" when usable, else why not.
+std::string checkDataFolder(const std::filesystem::path& folder) {
+  std::error_code ec;
+  auto status = std::filesystem::status(folder, ec);
+  if (std::filesystem::exists(status)) {
+    return std::filesystem::is_directory(status) ? "" : "it is not a folder";
+  }
+  std::filesystem::create_directories(folder, ec);
+  if (ec) return "it cannot be made (" + ec.message() + ")";
+  return "";
 }
 
 std::string summary(engine::World& world, const engine::LogCapture& log) {
@@ -54,6 +82,12 @@ std::string summary(engine::World& world, const engine::LogCapture& log) {
 }  // namespace
 
 int run(const Options& options, std::ostream& out, std::ostream& err) {
+  if (!options.dataDir.empty())
+    if (std::string why = checkDataFolder(options.dataDir); !why.empty()) {
+      err << "The data folder " << options.dataDir << " cannot be used: " << why << "\n";
+      return 2;
+    }
+
   engine::World world;
   world.random().seed(options.seed);
 
@@ -84,8 +118,8 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
   std::optional<script::Script> scenario;
   if (!options.script.empty()) {
     std::string text, problem;
-    if (!readFile(options.script, text)) {
-      err << "Cannot read the script " << options.script << "\n";
+    if (std::string why = readScript(options.script, text); !why.empty()) {
+      err << "Cannot read the script " << options.script << ": " << why << "\n";
       return 2;
     }
     scenario.emplace();

@@ -2,6 +2,8 @@
 // and 50 kinematic bodies (shoppers, bikes) moving through them, events included.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <cmath>
 #include <vector>
 
@@ -19,6 +21,8 @@ class Counter : public engine::Behaviour<Counter> {
   void onTriggerEnter(engine::Collider&) override { ++*calls; }
   void onTriggerStay(engine::Collider&) override { ++*calls; }
   void onTriggerExit(engine::Collider&) override { ++*calls; }
+  void onCollisionEnter(const engine::Collision&) override { ++*calls; }
+  void onCollisionStay(const engine::Collision&) override { ++*calls; }
 };
 
 struct ShopFloor {
@@ -68,5 +72,26 @@ void BM_PhysicsStep200Triggers50KinematicBodies(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(floor.calls), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PhysicsStep200Triggers50KinematicBodies)->Unit(benchmark::kMicrosecond);
+
+// A bad scene: 1,000 dynamic boxes spawned in one spot, every one touching every other
+// (about half a million pairs). The contact cap must keep a step short and small.
+void BM_PhysicsStep1000OverlappingBodies(benchmark::State& state) {
+  engine::World world;
+  long long calls = 0;
+  for (int i = 0; i < 1000; ++i) {
+    auto& o = world.createObject("Pile");
+    o.addComponent<engine::BoxCollider>().size = {1, 1, 1};
+    o.addComponent<engine::Rigidbody>();
+    o.addComponent<Counter>().calls = &calls;
+  }
+  auto& physics = world.system<engine::PhysicsWorld>();
+  for (auto _ : state) physics.fixedStep(0.02f);
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["contactCallsPerStep"] =
+      benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kAvgIterations);
+  state.counters["maxRssMB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_PhysicsStep1000OverlappingBodies)->Unit(benchmark::kMillisecond)->Iterations(11);
 
 }  // namespace

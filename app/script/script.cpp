@@ -1,6 +1,6 @@
 #include "app/script/script.h"
 
-#include <map>
+#include <cmath>
 #include <sstream>
 
 #include "engine/core/text.h"
@@ -10,7 +10,15 @@ namespace app::script {
 namespace {
 
 bool isInt(const std::string& s) { return engine::text::parseInt(s).has_value(); }
-bool isNumber(const std::string& s) { return engine::text::parseFloat(s).has_value(); }
+
+// "" when the word is a finite number, else the problem. "nan" and "inf" read as floats,
+// but no position, axis, tolerance or saved value can be one.
+std::string numberProblem(const std::string& s) {
+  auto v = engine::text::parseFloat(s);
+  if (!v) return "expected a number, found \"" + s + "\"";
+  if (!std::isfinite(*v)) return "expected a finite number, found \"" + s + "\"";
+  return "";
+}
 bool isBool(const std::string& s) { return s == "true" || s == "false"; }
 bool isPrefType(const std::string& s) { return s == "int" || s == "float" || s == "string"; }
 
@@ -23,20 +31,24 @@ std::string checkCommand(const std::vector<std::string>& w) {
   auto atLeast = [&](size_t n, const char* form) -> std::string {
     return w.size() >= n ? "" : std::string("expected \"") + form + "\"";
   };
-  auto number = [&](size_t i, const char* what) -> std::string {
-    return isNumber(w[i]) ? "" : std::string("expected ") + what + ", found \"" + w[i] + "\"";
-  };
+  auto number = [&](size_t i) { return numberProblem(w[i]); };
   std::string p;
   if (c == "load") return count(2, "load SCENE");
   if (c == "frames") {
     if (!(p = count(2, "frames N")).empty()) return p;
     auto n = engine::text::parseInt(w[1]);
-    return n && *n >= 0 ? "" : "expected a frame count, found \"" + w[1] + "\"";
+    if (!n || *n < 0) return "expected a frame count, found \"" + w[1] + "\"";
+    return *n <= kMostFrames ? ""
+                             : "expected at most " + std::to_string(kMostFrames) +
+                                   " frames (a simulated day), found \"" + w[1] + "\"";
   }
   if (c == "wait") {
     if (!(p = count(2, "wait SECONDS")).empty()) return p;
     auto s = engine::text::parseFloat(w[1]);
-    return s && *s >= 0 ? "" : "expected seconds, found \"" + w[1] + "\"";
+    if (!s || !(*s >= 0)) return "expected seconds, found \"" + w[1] + "\"";
+    return *s <= kLongestWaitSeconds ? ""
+                                     : "expected at most 86400 seconds (a simulated day), found \"" +
+                                           w[1] + "\"";
   }
   if (c == "prefs") {
     if (w.size() < 2) return "expected \"prefs set|flush|expect|absent ...\"";
@@ -50,7 +62,7 @@ std::string checkCommand(const std::vector<std::string>& w) {
         return p;
       if (!isPrefType(w[3])) return "expected int, float or string, found \"" + w[3] + "\"";
       if (w[3] == "int" && !isInt(w[4])) return "expected an int, found \"" + w[4] + "\"";
-      if (w[3] == "float" && !isNumber(w[4])) return "expected a number, found \"" + w[4] + "\"";
+      if (w[3] == "float") return numberProblem(w[4]);
       return "";
     }
     return "unknown prefs command \"" + sub + "\"";
@@ -60,13 +72,13 @@ std::string checkCommand(const std::vector<std::string>& w) {
   if (c == "call") return atLeast(4, "call PATH COMPONENT OPERATION [ARGS...]");
   if (c == "axis") {
     if (!(p = count(3, "axis NAME VALUE")).empty()) return p;
-    return number(2, "a number");
+    return number(2);
   }
   if (c == "key") return count(2, "key KEYNAME");
   if (c == "move") {
     if (!(p = count(5, "move PATH X Y Z")).empty()) return p;
     for (size_t i = 2; i < 5; ++i)
-      if (!(p = number(i, "a number")).empty()) return p;
+      if (!(p = number(i)).empty()) return p;
     return "";
   }
   if (c == "screenshot") return count(2, "screenshot FILE");
@@ -88,8 +100,8 @@ std::string checkCommand(const std::vector<std::string>& w) {
     if (sub == "near") {
       if (!(p = count(7, "expect near PATH X Y Z TOLERANCE")).empty()) return p;
       for (size_t i = 3; i < 7; ++i)
-        if (!(p = number(i, "a number")).empty()) return p;
-      return "";
+        if (!(p = number(i)).empty()) return p;
+      return *engine::text::parseFloat(w[6]) >= 0 ? "" : "expected a tolerance of 0 or more, found \"" + w[6] + "\"";
     }
     return "unknown expectation \"" + sub + "\"";
   }
@@ -146,7 +158,9 @@ bool splitWords(const std::string& line, std::vector<std::string>& words, std::s
 bool parseScript(const std::string& text, const std::string& fileName, Script& out,
                  std::string& problem) {
   out.commands.clear();
-  std::istringstream in(text);
+  // Some editors start a UTF-8 file with a byte-order mark; it is no part of the first command.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  std::istringstream in(text.rfind(kByteOrderMark, 0) == 0 ? text.substr(kByteOrderMark.size()) : text);
   std::string line;
   int number = 0;
   while (std::getline(in, line)) {

@@ -9,10 +9,18 @@
 //   expect log TEXT   expect nolog TEXT  expect text PATH TEXT
 //   expect active PATH true|false        expect count TAG N
 //   expect near PATH X Y Z TOLERANCE     screenshot FILE
+// Numbers are finite; waits and frame counts reach at most a simulated day. A UTF-8
+// byte-order mark before the first line is skipped.
 #include <string>
 #include <vector>
 
 namespace app::script {
+
+// The longest a run may be told to go: a simulated day. Anything longer is a typo or a
+// hostile script, and would hold the machine for hours.
+constexpr double kLongestWaitSeconds = 86400;
+// A simulated day at 60 frames a second.
+constexpr int kMostFrames = 5'184'000;
 
 // One command: its line number and words (the quotes already taken off).
 struct Command {

@@ -180,7 +180,8 @@ void ScriptRunner::expect(const Command& c) {
     } else if (sub == "near") {
       engine::Vec3 at = o->transform().position();
       engine::Vec3 want{number(w[3]), number(w[4]), number(w[5])};
-      if (engine::distance(at, want) > number(w[6])) fail(c, "found " + engine::text::fromVec3(at));
+      // Written so that a NaN anywhere (a position gone bad) fails: NaN compares false.
+      if (!(engine::distance(at, want) <= number(w[6]))) fail(c, "found " + engine::text::fromVec3(at));
     }
   }
 }

@@ -1,19 +1,100 @@
 #include "engine/core/log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace engine {
 namespace {
 
+// The log file. It rotates before a line would take it past its size (PATH becomes PATH.1,
+// PATH.1 becomes PATH.2, the oldest goes), so an hour of play cannot fill a phone, and it
+// writes through a large buffer: flushing each of thousands of lines a minute costs a
+// system call each. When and what to flush is log::write's business.
+class RotatingFileSink final : public spdlog::sinks::base_sink<spdlog::details::null_mutex> {
+ public:
+  RotatingFileSink(std::string path, LogFileSettings settings)
+      : path_(std::move(path)), settings_(settings) {
+    open("ab");
+    if (!file_) throw spdlog::spdlog_ex("cannot open " + path_ + ": " + std::strerror(errno));
+    std::fseek(file_, 0, SEEK_END);
+    long at = std::ftell(file_);
+    size_ = at > 0 ? static_cast<size_t>(at) : 0;
+  }
+  ~RotatingFileSink() override {
+    if (file_) std::fclose(file_);
+  }
+
+ protected:
+  void sink_it_(const spdlog::details::log_msg& msg) override {
+    spdlog::memory_buf_t line;
+    formatter_->format(msg, line);
+    if (size_ > 0 && size_ + line.size() > settings_.maxBytes) rotate();
+    if (!file_) return;
+    std::fwrite(line.data(), 1, line.size(), file_);
+    size_ += line.size();
+  }
+  void flush_() override {
+    if (file_) std::fflush(file_);
+  }
+
+ private:
+  static constexpr size_t kBufferBytes = 64 * 1024;
+
+  void open(const char* mode) {
+    file_ = std::fopen(path_.c_str(), mode);
+    if (file_) std::setvbuf(file_, nullptr, _IOFBF, kBufferBytes);
+  }
+  std::string numbered(int n) const { return n == 0 ? path_ : path_ + "." + std::to_string(n); }
+
+  void rotate() {
+    std::fclose(file_);
+    file_ = nullptr;
+    bool moved = true;
+    if (settings_.keptFiles <= 0) {
+      moved = std::remove(path_.c_str()) == 0;
+    } else {
+      std::remove(numbered(settings_.keptFiles).c_str());
+      for (int n = settings_.keptFiles; n > 0 && moved; --n) {
+        std::string from = numbered(n - 1);
+        if (std::FILE* f = std::fopen(from.c_str(), "rb")) {
+          std::fclose(f);
+          moved = std::rename(from.c_str(), numbered(n).c_str()) == 0;
+        }
+      }
+    }
+    // A file that could not be moved aside keeps growing: losing lines is worse than a
+    // large file. The next try comes after another full file's worth.
+    open(moved ? "wb" : "ab");
+    size_ = 0;
+    if (!moved && !warnedRotation_) {
+      warnedRotation_ = true;
+      std::fprintf(stderr, "[warning] log file %s cannot be rotated: %s\n", path_.c_str(), std::strerror(errno));
+    }
+  }
+
+  std::string path_;
+  LogFileSettings settings_;
+  std::FILE* file_ = nullptr;
+  size_t size_ = 0;
+  bool warnedRotation_ = false;
+};
+
+using Clock = std::chrono::steady_clock;
+
 struct LogState {
   std::vector<LogCapture*> captures;
   std::shared_ptr<spdlog::logger> console;
   std::shared_ptr<spdlog::logger> file;
+  LogFileSettings fileSettings;
+  Clock::time_point lastFlush;
   bool consoleOn = true;
   LogLevel consoleLowest = LogLevel::Info;
 };
@@ -42,6 +123,11 @@ spdlog::level::level_enum toSpd(LogLevel l) {
   return spdlog::level::info;
 }
 
+void flushFile(LogState& s) {
+  s.file->flush();
+  s.lastFlush = Clock::now();
+}
+
 }  // namespace
 
 namespace log {
@@ -52,7 +138,10 @@ void write(LogLevel level, std::string_view text) {
   if (s.consoleOn && level >= s.consoleLowest) consoleLogger().log(toSpd(level), "{}", text);
   if (s.file) {
     s.file->log(toSpd(level), "{}", text);
-    s.file->flush();
+    // A warning or an error is on disk at once, with every line before it, in case the
+    // program dies next; information lines wait for the buffer, the timer or the exit.
+    std::chrono::duration<double> since = Clock::now() - s.lastFlush;
+    if (level >= LogLevel::Warning || since.count() >= s.fileSettings.flushSeconds) flushFile(s);
   }
 }
 
@@ -60,17 +149,25 @@ void info(std::string_view text) { write(LogLevel::Info, text); }
 void warning(std::string_view text) { write(LogLevel::Warning, text); }
 void error(std::string_view text) { write(LogLevel::Error, text); }
 
-void setFile(const std::string& path) {
+void setFile(const std::string& path, const LogFileSettings& settings) {
   auto& s = state();
+  if (s.file) s.file->flush();
   s.file.reset();
   if (path.empty()) return;
   try {
-    s.file = std::make_shared<spdlog::logger>(
-        "rodadua-file", std::make_shared<spdlog::sinks::basic_file_sink_mt>(path));
+    s.file = std::make_shared<spdlog::logger>("rodadua-file", std::make_shared<RotatingFileSink>(path, settings));
     s.file->set_pattern("%Y-%m-%d %H:%M:%S.%e [%l] %v");
+    s.fileSettings = settings;
+    s.lastFlush = Clock::now();
   } catch (const spdlog::spdlog_ex& e) {
+    s.file.reset();
     consoleLogger().warn("log file {} cannot be opened: {}", path, e.what());
   }
+}
+
+void flush() {
+  auto& s = state();
+  if (s.file) flushFile(s);
 }
 
 void setConsole(bool on) { state().consoleOn = on; }

@@ -1,6 +1,7 @@
 #pragma once
 // The engine log: information, warning and error lines, written to the console and a log
 // file, and captured in memory while a LogCapture is alive (tests assert exact lines).
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,14 +16,30 @@ struct LogLine {
   bool operator==(const LogLine&) const = default;
 };
 
+// How the log file is kept.
+struct LogFileSettings {
+  // The file rotates before a line would take it past this size: PATH becomes PATH.1,
+  // PATH.1 becomes PATH.2, and so on.
+  size_t maxBytes = 4 * 1024 * 1024;
+  // Old files kept beside the current one (PATH.1 ... PATH.N); older ones are deleted.
+  int keptFiles = 2;
+  // Warnings and errors reach the disk at once, with every line before them. Information
+  // lines wait in memory until a line is written this long after the last flush, the
+  // buffer fills, flush() is called or the program ends.
+  double flushSeconds = 1.0;
+};
+
 namespace log {
 void info(std::string_view text);
 void warning(std::string_view text);
 void error(std::string_view text);
 void write(LogLevel level, std::string_view text);
 
-// Also write every line to this file (appending); empty turns the file off.
-void setFile(const std::string& path);
+// Also write every line to this file (appending, rotating as above); empty turns the file
+// off (what it holds in memory is written out first).
+void setFile(const std::string& path, const LogFileSettings& settings = {});
+// Writes out the lines the file holds in memory (pause, quit and the end of a run call it).
+void flush();
 // Turns console output on or off (tests keep it quiet).
 void setConsole(bool on);
 // Lines below this level are kept off the console (they still reach the file and captures).

@@ -8,6 +8,18 @@ namespace engine {
 namespace {
 constexpr double kTimeSlack = 1e-9;
 
+size_t treeSize(const GameObject& root) {
+  size_t n = 0;
+  std::vector<const GameObject*> todo{&root};
+  while (!todo.empty()) {
+    const GameObject* o = todo.back();
+    todo.pop_back();
+    ++n;
+    for (const GameObject* ch : o->children()) todo.push_back(ch);
+  }
+  return n;
+}
+
 void insertByOrder(std::vector<GameObject*>& list, GameObject* o) {
   auto at = std::lower_bound(list.begin(), list.end(), o, [](GameObject* a, GameObject* b) {
     return a->creationOrder() < b->creationOrder();
@@ -31,6 +43,7 @@ void World::guardSystem(System& s, const std::function<void(System&)>& step) {
   // A failing engine service must not end the frame loop: log it, and the frame goes on.
   try {
     step(s);
+  } catch (const SpawnRefused&) {
   } catch (const std::exception& e) {
     log::error(shortTypeName(typeid(s)) + ": " + e.what());
   }
@@ -61,6 +74,7 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
     roots_.push_back(&o);
   }
   if (!o.isTemplate_) {
+    ++sceneObjects_;
     tagIndex_[o.tag_].push_back(&o);
     o.activeInHierarchy_ = parent ? parent->activeInHierarchy_ : true;
     if (batchDepth_ == 0) o.live_ = true;
@@ -111,8 +125,21 @@ void World::endBatch() {
   std::vector<GameObject*> batch;
   batch.swap(batchObjects_);
   for (GameObject* o : batch) o->live_ = true;
+  struct Nesting {
+    int& depth;
+    explicit Nesting(int& d) : depth(++d) {}
+    ~Nesting() { --depth; }
+  } nesting(wakeNesting_);
   for (GameObject* o : batch)
     if (o->activeInHierarchy_ && !o->isTemplate_) wake(*o);
+}
+
+void World::refuseSpawn(bool& reported, const std::string& line, const std::string& why) {
+  if (!reported) {
+    reported = true;
+    log::error(line);
+  }
+  throw SpawnRefused("spawn refused: " + why);
 }
 
 GameObject& World::cloneTree(const GameObject& original, GameObject* parent,
@@ -136,6 +163,20 @@ GameObject& World::cloneTree(const GameObject& original, GameObject* parent,
 }
 
 GameObject& World::instantiate(const GameObject& original, GameObject* parent) {
+  if (!(parent && parent->isTemplate_)) {
+    if (sceneObjects_ + treeSize(original) > kMaxSceneObjects)
+      refuseSpawn(fullSceneReported_,
+                  "Scene \"" + sceneName_ + "\" holds " + std::to_string(sceneObjects_) +
+                      " objects, and one scene may hold " + std::to_string(kMaxSceneObjects) +
+                      ": further spawns are refused.",
+                  "the scene is full");
+    if (wakeNesting_ > kMaxSpawnNesting)
+      refuseSpawn(deepSpawnReported_,
+                  "Scene \"" + sceneName_ + "\": objects spawned when created spawn others " +
+                      std::to_string(kMaxSpawnNesting) +
+                      " levels deep (a template that spawns itself?): deeper spawns are refused.",
+                  "spawned too deep inside creation handlers");
+  }
   beginBatch();
   detail::CloneMap map;
   std::vector<std::pair<const GameObject*, GameObject*>> pairs;
@@ -286,6 +327,8 @@ void World::sweepRemovals() {
   components_.erase(std::remove_if(components_.begin(), components_.end(),
                                    [](Component* c) { return !c || !c->life_->alive; }),
                     components_.end());
+  for (const auto& g : objects_)
+    if (!g->life_->alive && !g->isTemplate_) --sceneObjects_;
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                 [](const std::unique_ptr<GameObject>& g) { return !g->life_->alive; }),
                  objects_.end());
@@ -326,6 +369,7 @@ void World::tick(double frameSeconds) {
   for (auto& f : posted) {
     try {
       f();
+    } catch (const SpawnRefused&) {
     } catch (const std::exception& e) {
       log::error(std::string("completion: ") + e.what());
     }
@@ -449,6 +493,9 @@ void World::clearScene() {
   objects_.clear();
   posted_.clear();
   pendingScene_.clear();
+  sceneObjects_ = 0;
+  fullSceneReported_ = false;
+  deepSpawnReported_ = false;
 }
 
 // --- the application ---
@@ -465,6 +512,8 @@ void World::notifyPause(bool paused) {
       guard(*c, "OnApplicationPause", [&] { c->onApplicationPause(paused); });
   }
   for (auto& l : appListeners_) l(paused ? AppEvent::Pause : AppEvent::Resume);
+  // A paused app may be killed without another word: what the log holds goes to disk now.
+  if (paused) log::flush();
 }
 
 void World::notifyQuit() {
@@ -475,6 +524,7 @@ void World::notifyQuit() {
       guard(*c, "OnApplicationQuit", [&] { c->onApplicationQuit(); });
   }
   for (auto& l : appListeners_) l(AppEvent::Quit);
+  log::flush();
 }
 
 namespace detail {

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/failure.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
 #include "engine/core/object.h"
@@ -59,6 +60,14 @@ class System {
 
 enum class AppEvent { Pause, Resume, Quit };
 
+// A spawn the world refused because the scene is full (a template that keeps spawning
+// copies of itself, say). Like any failure it stops the handler that asked; the world has
+// already said so in one error line, so the handler guards keep quiet about it.
+class SpawnRefused : public Failure {
+ public:
+  using Failure::Failure;
+};
+
 class World {
  public:
   World();
@@ -73,6 +82,18 @@ class World {
   Scheduler& scheduler() { return scheduler_; }
 
   // --- objects ---
+  // The most objects one scene holds at once, templates not counted. The workshop holds a
+  // few hundred and a long day of play a few thousand; past this a scene is running away
+  // (each object costs memory and a share of every frame), and spawning more is refused
+  // with SpawnRefused, said once per scene in the log.
+  static constexpr size_t kMaxSceneObjects = 20'000;
+  // Spawns made by creation handlers of objects spawned by creation handlers, and so on,
+  // are refused past this depth: a template that spawns itself when created would
+  // otherwise recurse until the stack runs out.
+  static constexpr int kMaxSpawnNesting = 64;
+  // Objects of the scene (not templates), alive or waiting for removal at the end of the frame.
+  size_t sceneObjectCount() const { return sceneObjects_; }
+
   // A new object (a child when `parent` is given). Under a template parent it is part of
   // the template.
   GameObject& createObject(std::string name, GameObject* parent = nullptr);
@@ -80,6 +101,7 @@ class World {
   GameObject& createTemplate(std::string name);
   GameObject* findTemplate(std::string_view name) const;
   // A deep copy of `original` (children and components), creation handlers run at once.
+  // Throws SpawnRefused when the copy would take the scene past kMaxSceneObjects.
   GameObject& instantiate(const GameObject& original, Vec3 position, Quat rotation,
                           GameObject* parent = nullptr);
   // As above, keeping the original's local pose (under `parent` when given).
@@ -169,6 +191,7 @@ class World {
   void guard(Component& c, const char* handler, F&& f) {
     try {
       f();
+    } catch (const SpawnRefused&) {
     } catch (const std::exception& e) {
       logFailure(c, handler, e.what());
     }
@@ -201,6 +224,7 @@ class World {
   GameObject& cloneTree(const GameObject& original, GameObject* parent, detail::CloneMap& map,
                         std::vector<std::pair<const GameObject*, GameObject*>>& pairs);
   void fixedStep();
+  [[noreturn]] void refuseSpawn(bool& reported, const std::string& line, const std::string& why);
 
   Time time_;
   Random random_;
@@ -214,6 +238,10 @@ class World {
   std::vector<GameObject*> pendingRemoval_;
   std::vector<GameObject*> batchObjects_;
   int batchDepth_ = 0;
+  size_t sceneObjects_ = 0;
+  int wakeNesting_ = 0;  // creation-handler runs (endBatch) inside one another
+  bool fullSceneReported_ = false;
+  bool deepSpawnReported_ = false;
   uint64_t nextOrder_ = 1;
   bool inFrame_ = false;
   bool quitRequested_ = false;

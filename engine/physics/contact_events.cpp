@@ -2,8 +2,10 @@
 // stepped, compared with the previous step's, and only then handed to the components, so
 // nothing a handler does can disturb the step or the list being walked.
 #include <algorithm>
+#include <string>
 #include <unordered_map>
 
+#include "engine/core/log.h"
 #include "engine/physics/bullet_internal.h"
 
 namespace engine::physics_detail {
@@ -11,6 +13,35 @@ namespace {
 
 // Surfaces this close count as touching (Bullet keeps resting contacts about this near).
 constexpr float kTouchDistance = 0.005f;
+
+// A bad scene (a thousand bodies spawned in one spot) makes every body touch every other:
+// half a million pairs, each with Bullet's algorithm and manifold and our record, about a
+// second and 1.7 GB a step. Past this many touching pairs, pairs that start touching are left
+// out until others part; pairs already in work go on, so contacts do not flicker. The busy
+// workshop has a few hundred.
+constexpr int kMaxContactPairs = 4096;
+
+// Pairs the near callback left out since the last gathering. One main thread steps every
+// world, and each step is gathered right after it, so one counter serves them all.
+size_t pairsLeftOut = 0;
+
+void nearCallbackWithCap(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                         const btDispatcherInfo& info) {
+  if (!pair.m_algorithm && dispatcher.getNumManifolds() >= kMaxContactPairs) {
+    auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (dispatcher.needsCollision(o0, o1)) ++pairsLeftOut;
+    return;
+  }
+  btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+// Remembers for the life of the scene that the cap was reported, so it is said once.
+class ContactCapNotice : public System {
+ public:
+  using System::System;
+  bool reported = false;
+};
 
 struct PairKey {
   uint64_t a, b;
@@ -92,10 +123,40 @@ struct ControllerProbe : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
+void installContactCap(btCollisionDispatcher& dispatcher) { dispatcher.setNearCallback(&nearCallbackWithCap); }
+
 void Impl::collectAndDispatch() {
+  // Until the world installs the cap when it is made, it starts with the next step.
+  if (dispatcher.getNearCallback() != &nearCallbackWithCap) installContactCap(dispatcher);
+  size_t leftOut = pairsLeftOut;
+  pairsLeftOut = 0;
+  if (dispatcher.getNumManifolds() > kMaxContactPairs) {
+    // Pairs in work past the cap (a step taken before it was installed) let go of their
+    // algorithms and manifolds, so the next steps are as short as the cap makes them.
+    btOverlappingPairCache* cache = dynamics.getPairCache();
+    btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+    int inWork = 0;
+    for (int i = 0; i < pairs.size(); ++i)
+      if (pairs[i].m_algorithm && ++inWork > kMaxContactPairs) {
+        cache->cleanOverlappingPair(pairs[i], &dispatcher);
+        ++leftOut;
+      }
+  }
   Gatherer g;
   // Pairs Bullet found in the step (the controllers' own are probed below).
   int count = dispatcher.getNumManifolds();
+  if (count > kMaxContactPairs) {
+    leftOut += static_cast<size_t>(count - kMaxContactPairs);
+    count = kMaxContactPairs;
+  }
+  if (leftOut > 0) {
+    auto& notice = world.system<ContactCapNotice>();
+    if (!notice.reported) {
+      notice.reported = true;
+      log::error("Physics: more than " + std::to_string(kMaxContactPairs) +
+                 " pairs touch in one step; the others are left out (too many bodies in one place).");
+    }
+  }
   for (int i = 0; i < count; ++i) {
     const btPersistentManifold* man = dispatcher.getManifoldByIndexInternal(i);
     const btCollisionObject* o0 = man->getBody0();

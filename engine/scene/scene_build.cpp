@@ -7,26 +7,16 @@ namespace engine::scene::build {
 namespace {
 // Objects nested deeper than this are refused (a real scene is a handful of levels deep).
 constexpr int kMaxObjectDepth = 32;
-// JSON nested deeper than this is refused before anything walks it.
-constexpr size_t kMaxJsonDepth = 64;
 
 std::string joinMessage(const std::string& file, const std::string& where, const std::string& what) {
   return where.empty() ? file + ": " + what : file + ": " + where + ": " + what;
 }
 
-// Iterative, so hostile nesting cannot exhaust the stack while it is measured.
-size_t jsonDepth(const Json& root) {
-  size_t deepest = 0;
-  std::vector<std::pair<const Json*, size_t>> todo{{&root, 1}};
-  while (!todo.empty()) {
-    auto [j, depth] = todo.back();
-    todo.pop_back();
-    deepest = std::max(deepest, depth);
-    if (depth > kMaxJsonDepth) return depth;
-    if (j->is_structured())
-      for (const Json& child : *j) todo.push_back({&child, depth + 1});
-  }
-  return deepest;
+// Objects parsed so far, children included (objects nest at most kMaxObjectDepth deep).
+size_t countObjects(const std::vector<std::unique_ptr<ObjectSpec>>& list) {
+  size_t n = list.size();
+  for (const auto& o : list) n += countObjects(o->children);
+  return n;
 }
 
 bool validTemplateName(const std::string& name) {
@@ -81,22 +71,6 @@ std::string describe(const Json& v) {
   }
 }
 
-Json Build::parseJson(const std::string& file, const std::string& text) {
-  Json root;
-  try {
-    root = Json::parse(text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const Json::exception& e) {
-    // Syntax errors and number overflow ("1e999") both land here. nlohmann's text starts
-    // with "[json.exception.parse_error.101] parse error at ...".
-    std::string what = e.what();
-    if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-    throw FileError(file, "", "invalid JSON: " + what);
-  }
-  if (jsonDepth(root) > kMaxJsonDepth)
-    throw FileError(file, "", "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
-  return root;
-}
-
 Document& Build::parse(const std::string& relativePath, const std::string& name, bool isTemplate) {
   auto text = files_(relativePath);
   if (!text) throw FileError(relativePath, "", "no such file");
@@ -141,6 +115,11 @@ Document& Build::parse(const std::string& relativePath, const std::string& name,
         throw FileError(d.file, "objects", "expected a list, found " + describe(*objects));
       for (size_t i = 0; i < objects->size(); ++i)
         d.roots.push_back(parseObject(d, (*objects)[i], element("objects", i), "", 0));
+      // The world refuses spawns past its limit; a file must not get round it.
+      if (size_t n = countObjects(d.roots); n > World::kMaxSceneObjects)
+        throw FileError(d.file, "objects",
+                        "expected at most " + std::to_string(World::kMaxSceneObjects) +
+                            " objects (the most one scene may hold), found " + std::to_string(n));
     }
   }
   for (size_t i = 0; i < listed.size(); ++i) checkTemplate(listed[i], d.file, element("templates", i));

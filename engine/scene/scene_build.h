@@ -70,7 +70,8 @@ class Build {
  public:
   Build(World& world, FileSource files) : world_(world), files_(std::move(files)) {}
 
-  // Parses a whole file; throws FileError on invalid JSON or data nested too deeply.
+  // Parses a whole file (json_text.cpp); throws FileError on invalid JSON, data nested too
+  // deeply (found while reading) or a key given twice in one record.
   static Json parseJson(const std::string& file, const std::string& text);
   // Parses and checks a scene file; throws FileError.
   Document& checkScene(const std::string& name);

@@ -51,6 +51,18 @@ TEST(ScriptSyntax, AnErrorNamesTheFileLineAndForm) {
            {"call A Button", "s.scenario:2: expected \"call PATH COMPONENT OPERATION [ARGS...]\""},
            {"move A 1 2", "s.scenario:2: expected \"move PATH X Y Z\""},
            {"move A 1 2 z", "s.scenario:2: expected a number, found \"z\""},
+           // Non-finite and absurd values would hang the run or make any comparison pass.
+           {"wait inf", "s.scenario:2: expected at most 86400 seconds (a simulated day), found \"inf\""},
+           {"wait 1e30", "s.scenario:2: expected at most 86400 seconds (a simulated day), found \"1e30\""},
+           {"wait nan", "s.scenario:2: expected seconds, found \"nan\""},
+           {"frames 2147483647", "s.scenario:2: expected at most 5184000 frames (a simulated day), found \"2147483647\""},
+           {"prefs set A float nan", "s.scenario:2: expected a finite number, found \"nan\""},
+           {"prefs set A float inf", "s.scenario:2: expected a finite number, found \"inf\""},
+           {"prefs expect A float -infinity", "s.scenario:2: expected a finite number, found \"-infinity\""},
+           {"move A nan 0 0", "s.scenario:2: expected a finite number, found \"nan\""},
+           {"axis Horizontal inf", "s.scenario:2: expected a finite number, found \"inf\""},
+           {"expect near A 0 0 0 nan", "s.scenario:2: expected a finite number, found \"nan\""},
+           {"expect near A 0 0 0 -1", "s.scenario:2: expected a tolerance of 0 or more, found \"-1\""},
            {"expect active A yes", "s.scenario:2: expected true or false, found \"yes\""},
            {"expect count Crate many", "s.scenario:2: expected a count, found \"many\""},
            {"expect smell A", "s.scenario:2: unknown expectation \"smell\""},
@@ -76,6 +88,26 @@ TEST(ScriptSyntax, CommandsKeepTheirLinesAndWords) {
   EXPECT_EQ(s.commands[1].text, "expect count Crate 1  # two");
 }
 
+TEST(ScriptSyntax, AByteOrderMarkBeforeTheFirstLineIsSkipped) {
+  Script s;
+  std::string problem;
+  ASSERT_TRUE(app::script::parseScript("\xEF\xBB\xBFload Demo\nframes 1\n", "s.scenario", s, problem)) << problem;
+  ASSERT_EQ(s.commands.size(), 2u);
+  EXPECT_EQ(s.commands[0].words, (std::vector<std::string>{"load", "Demo"}));
+  // Only at the very start: elsewhere it is part of a word like any other byte.
+  EXPECT_FALSE(app::script::parseScript("load Demo\n\xEF\xBB\xBF" "frames 1\n", "s.scenario", s, problem));
+  EXPECT_EQ(problem, "s.scenario:2: unknown command \"\xEF\xBB\xBF" "frames\"");
+}
+
+TEST(ScriptSyntax, TheLongestRunsStillParse) {
+  Script s;
+  std::string problem;
+  EXPECT_TRUE(app::script::parseScript("wait 86400\nframes 5184000\nwait 0\nprefs set A float -1.5\n"
+                                       "expect near A 1 2 3 0\n",
+                                       "s.scenario", s, problem))
+      << problem;
+}
+
 TEST(Options, ReadEveryOptionAndRefuseBadValues) {
   app::Options o;
   ASSERT_EQ(app::parseOptions({"--headless", "--scene", "Track", "--seed", "42", "--frame-time",
@@ -93,6 +125,11 @@ TEST(Options, ReadEveryOptionAndRefuseBadValues) {
   EXPECT_EQ(o.script, "a.scenario");
   EXPECT_EQ(o.scenesDir, "/s");
 
+  for (const char* edge : {"0.000001", "1"}) {
+    app::Options o2;
+    EXPECT_EQ(app::parseOptions({"--frame-time", edge}, o2), "") << edge;
+  }
+
   app::Options defaults;
   EXPECT_EQ(defaults.scene, "Workshop");
   EXPECT_DOUBLE_EQ(defaults.frameTime, 1.0 / 60.0);
@@ -104,11 +141,19 @@ TEST(Options, ReadEveryOptionAndRefuseBadValues) {
   for (const Case& c : std::vector<Case>{
            {{"--scene"}, "--scene needs a value"},
            {{"--seed", "-3"}, "--seed expects a whole number, found \"-3\""},
-           {{"--frame-time", "0"}, "--frame-time expects seconds above 0, found \"0\""},
-           {{"--frames", "many"}, "--frames expects a count of 0 or more, found \"many\""},
+           {{"--frame-time", "0"}, "--frame-time expects seconds from 0.000001 to 1, found \"0\""},
+           {{"--frame-time", "1e-30"}, "--frame-time expects seconds from 0.000001 to 1, found \"1e-30\""},
+           {{"--frame-time", "nan"}, "--frame-time expects seconds from 0.000001 to 1, found \"nan\""},
+           {{"--frame-time", "5"}, "--frame-time expects seconds from 0.000001 to 1, found \"5\""},
+           {{"--frames", "many"}, "--frames expects a count from 0 to 5184000 (a simulated day), found \"many\""},
+           {{"--frames", "2147483647"},
+            "--frames expects a count from 0 to 5184000 (a simulated day), found \"2147483647\""},
+           {{"--data-dir", ""}, "--data-dir expects a folder, found \"\""},
+           {{"--script", ""}, "--script expects a file, found \"\""},
            {{"--fast"}, "unknown option \"--fast\""},
            {{"--headless", "--screenshot", "a.png"}, "--screenshot needs a window (drop --headless)"},
-           {{"--autoplay", "-1"}, "--autoplay expects seconds above 0, found \"-1\""},
+           {{"--autoplay", "-1"}, "--autoplay expects seconds above 0 and at most 86400 (a simulated day), found \"-1\""},
+           {{"--autoplay", "inf"}, "--autoplay expects seconds above 0 and at most 86400 (a simulated day), found \"inf\""},
            {{"--autoplay", "30", "--script", "a.scenario"}, "--autoplay and --script cannot be combined"},
        }) {
     app::Options bad;

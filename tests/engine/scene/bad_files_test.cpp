@@ -59,6 +59,8 @@ TEST_P(BadFiles, FailWithOneClearMessageAndCreateNothing) {
   files.byPath["templates/Coin.json"] = R"({"name": "Coin", "components": {"Gauge": {}}})";
   files.byPath["templates/Broken.json"] = R"({"name": "Broken", "components": {"Gauge": {"level": "x"}}})";
   files.byPath["templates/Misnamed.json"] = R"({"name": "Other"})";
+  files.byPath["templates/Dup.json"] = R"({"name": "Dup", "components": {"Gauge": {"level": 1,
+      "level": 2}}})";
   engine::World world;
   engine::LogCapture log;
   EXPECT_EQ(files.loader().check("Bad"), GetParam().message);
@@ -70,6 +72,17 @@ TEST_P(BadFiles, FailWithOneClearMessageAndCreateNothing) {
 
 const std::string kPrefix = R"({"objects": [{"name": "A"}, {"name": "B", "components": {"Gauge": )";
 std::string gauge(const std::string& fields) { return kPrefix + fields + "}}]}"; }
+// An object record with keys k0 ... k(n-1), left open for one more.
+std::string manyKeys(int n) {
+  std::string out = R"({"objects": [{"name": "A")";
+  for (int i = 0; i < n; ++i) out += ", \"k" + std::to_string(i) + "\": 0";
+  return out;
+}
+std::string repeat(const std::string& text, size_t times) {
+  std::string out;
+  for (size_t i = 0; i < times; ++i) out += text;
+  return out;
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BadFiles,
@@ -110,12 +123,45 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{R"({"objects": [{"name": "L", "components": {"Lamp": {"onClick": [{"object": "B", "component": "Gauge", "operation": "Reset", "args": ["x"]}]}}}, {"name": "B", "components": {"Gauge": {}}}]})", "Bad.json: objects[0].components.Lamp.onClick[0].args[0]: expected an int, found \"x\""},
         BadFile{R"({"objects": [{"name": "L", "components": {"Lamp": {"onClick": [{"object": "L", "component": "Gauge", "operation": "Reset", "args": [1]}]}}}]})", "Bad.json: objects[0].components.Lamp.onClick[0].object: expected an object with a Gauge, found \"L\" without one"},
         BadFile{R"({"objects": [{"name": "A", "transform": {"position": [1e999, 0, 0]}}]})", "Bad.json: invalid JSON: number overflow parsing '1e999'"},
-        BadFile{std::string(70, '[') + std::string(70, ']'), "Bad.json: nested deeper than 64 levels"}));
+        BadFile{std::string(70, '[') + std::string(70, ']'), "Bad.json: nested deeper than 64 levels"},
+        // Depth is checked while the text is read: the broken rest is never reached.
+        BadFile{std::string(100, '[') + "oops", "Bad.json: nested deeper than 64 levels"},
+        BadFile{std::string(1000000, '['), "Bad.json: nested deeper than 64 levels"},
+        BadFile{repeat(R"({"a": [)", 500000), "Bad.json: nested deeper than 64 levels"},
+        BadFile{R"({"objects": [{"name": "A", "tag": "x", "name": "B"}]})", "Bad.json: objects[0].name: the key \"name\" is given twice in one record"},
+        BadFile{R"({"objects": [], "settings": {}, "objects": []})", "Bad.json: objects: the key \"objects\" is given twice in one record"},
+        BadFile{gauge(R"({"steps": [1, 2], "stops": [{"at": 1}, {"at": 2, /* again */ "at": 3}]})"), "Bad.json: objects[1].components.Gauge.stops[1].at: the key \"at\" is given twice in one record"},
+        BadFile{manyKeys(20) + R"(, "k3": 1}]})", "Bad.json: objects[0].k3: the key \"k3\" is given twice in one record"},
+        BadFile{gauge(R"({"player": "Dup"})"), "templates/Dup.json: components.Gauge.level: the key \"level\" is given twice in one record"}));
 
 TEST(BadFilesElsewhere, AMissingSceneFileIsNamed) {
   scenetest::Files files;
   engine::World world;
   EXPECT_EQ(files.loader().tryLoad(world, "Nowhere"), "Nowhere.json: no such file");
+}
+
+TEST(BadFilesElsewhere, TheSameKeyInDifferentRecordsAndCommentsAreFine) {
+  scenetest::Files files;
+  files.byPath["Ok.json"] = R"({
+    // two objects, each with its own "name"
+    "objects": [{"name": "A", "components": {"Gauge": {"level": 1}}},
+                /* the second */ {"name": "B", "components": {"Gauge": {"level": 2}}}]
+  })";
+  engine::World world;
+  EXPECT_EQ(files.loader().tryLoad(world, "Ok"), "");
+  EXPECT_EQ(world.objectCount(), 2u);
+}
+
+TEST(BadFilesElsewhere, ASceneFileHoldingMoreObjectsThanASceneMayIsRefused) {
+  std::string objects;
+  for (size_t i = 0; i <= engine::World::kMaxSceneObjects; ++i)
+    objects += std::string(i ? "," : "") + R"({"name": "o"})";
+  scenetest::Files files;
+  files.byPath["Big.json"] = R"({"objects": [)" + objects + "]}";
+  engine::World world;
+  EXPECT_EQ(files.loader().tryLoad(world, "Big"),
+            "Big.json: objects: expected at most 20000 objects (the most one scene may hold), found 20001");
+  EXPECT_EQ(world.objectCount(), 0u);
 }
 
 TEST(BadFilesElsewhere, ObjectsNestedTooDeeplyAreRefused) {
