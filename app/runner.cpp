@@ -3,12 +3,14 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
 #include "app/autoplay/autoplay.h"
 #include "app/frontend.h"
 #include "app/script/script_runner.h"
+#include "app/window/window_services.h"
 #include "engine/core/text.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_folder.h"
@@ -189,6 +191,10 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
         // A screenshot is written by the window once its frame count is reached.
         return !scriptDone || wantsShot;
       };
+    // Scenarios and the autoplay player keep the instant headless advertisements, so a run
+    // in a window ends as it would headless.
+    std::optional<window::WindowServices> services;
+    if (!scenario && !autoplay) services.emplace();
     code = runWindow(world, w, everyFrame);
     if (code < 0) {
       err << "The window could not be opened.\n";

@@ -67,6 +67,12 @@ std::string checkCommand(const std::vector<std::string>& w) {
     }
     return "unknown prefs command \"" + sub + "\"";
   }
+  if (c == "ads") {
+    if (!(p = count(2, "ads watch|skip|fail")).empty()) return p;
+    return w[1] == "watch" || w[1] == "skip" || w[1] == "fail"
+               ? ""
+               : "expected watch, skip or fail, found \"" + w[1] + "\"";
+  }
   if (c == "press") return count(2, "press PATH");
   if (c == "type") return count(3, "type PATH TEXT");
   if (c == "call") return atLeast(4, "call PATH COMPONENT OPERATION [ARGS...]");

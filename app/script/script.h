@@ -9,6 +9,7 @@
 //   expect log TEXT   expect nolog TEXT  expect text PATH TEXT
 //   expect active PATH true|false        expect count TAG N
 //   expect near PATH X Y Z TOLERANCE     screenshot FILE
+//   ads watch|skip|fail                 (how the advertisements shown from then on end)
 // Numbers are finite; waits and frame counts reach at most a simulated day. A UTF-8
 // byte-order mark before the first line is skipped.
 #include <string>

@@ -1,11 +1,14 @@
 #include "app/script/script_runner.h"
 
 #include <cstdio>
+#include <optional>
+#include <variant>
 
 #include "engine/core/failure.h"
 #include "engine/core/text.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/operation_call.h"
+#include "engine/services/advertising.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
@@ -23,12 +26,12 @@ std::string quote(const std::string& s) { return "\"" + s + "\""; }
 // The saved value under a key as "int 5", "float 1.5", "string \"x\"" or "nothing". The
 // store reads a key of another type as the fallback, so two fallbacks tell the type.
 std::string savedValue(const std::string& key) {
-  using engine::Prefs;
-  if (!Prefs::hasKey(key)) return "nothing";
-  if (Prefs::getInt(key, 0) == Prefs::getInt(key, 1)) return "int " + engine::text::fromInt(Prefs::getInt(key));
-  if (Prefs::getFloat(key, 0) == Prefs::getFloat(key, 1))
-    return "float " + engine::text::fromFloat(Prefs::getFloat(key));
-  return "string " + quote(Prefs::getString(key));
+  // Asked quietly: reading a key as the wrong kind would warn.
+  const std::optional<engine::PrefsValue> v = engine::Prefs::value(key);
+  if (!v) return "nothing";
+  if (const int* i = std::get_if<int>(&*v)) return "int " + engine::text::fromInt(*i);
+  if (const float* f = std::get_if<float>(&*v)) return "float " + engine::text::fromFloat(*f);
+  return "string " + quote(std::get<std::string>(*v));
 }
 
 std::string expectedValue(const std::string& type, const std::string& value) {
@@ -99,6 +102,10 @@ void ScriptRunner::run(const Command& c) {
     prefs(c);
   } else if (verb == "expect") {
     expect(c);
+  } else if (verb == "ads") {
+    engine::Advertising::setHeadlessOutcome(w[1] == "watch"  ? engine::AdOutcome::Watch
+                                            : w[1] == "skip" ? engine::AdOutcome::Skip
+                                                             : engine::AdOutcome::Fail);
   } else if (verb == "press") {
     engine::GameObject* o = object(c, w[1]);
     if (!o) return;

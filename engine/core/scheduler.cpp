@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
+#include "engine/core/world.h"
 
 namespace engine {
 namespace {
@@ -18,6 +19,8 @@ void Routine::promise_type::unhandled_exception() {
   std::string who = owner ? owner->typeName() : std::string("routine");
   try {
     throw;
+  } catch (const SpawnRefused&) {
+    // The world has said so once already; a line per routine would bury it.
   } catch (const std::exception& e) {
     log::error(who + " routine: " + e.what());
   } catch (...) {
@@ -120,6 +123,8 @@ void Scheduler::run(Entry& e) {
   e.state->finished = true;
   try {
     e.action();
+  } catch (const SpawnRefused&) {
+    // The world has said so once already; a line per routine would bury it.
   } catch (const std::exception& ex) {
     log::error((e.owner && e.life->alive ? e.owner->typeName() : std::string("timed action")) +
                " timed action: " + ex.what());

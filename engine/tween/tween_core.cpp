@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "engine/core/object.h"
 
 namespace engine::tween::detail {
@@ -38,6 +39,10 @@ bool TweenCore::goTo(float t) {
     state = State::Running;
     reached = t;
     apply(t);
+  } catch (const SpawnRefused&) {
+    // Said once by the world already.
+    state = State::Killed;
+    return false;
   } catch (const std::exception& e) {
     logFailure("Update", e.what());
     state = State::Killed;
@@ -55,6 +60,8 @@ void TweenCore::finish() {
   auto callback = onComplete;
   try {
     callback();
+  } catch (const SpawnRefused&) {
+    // Said once by the world already.
   } catch (const std::exception& e) {
     logFailure("OnComplete", e.what());
   }
