@@ -15,6 +15,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/wheel_collider.h"
 
 namespace engine::physics_detail {
 
@@ -40,6 +41,19 @@ int maskFor(int group);
 enum SlotKind : int { kColliderSlot = 1, kBodySlot = 2 };
 
 struct BodySlot;
+
+// One registered wheel and what its cast found this step (wheel_step.cpp).
+struct WheelSlot {
+  WheelCollider* wheel = nullptr;
+  std::shared_ptr<LifeToken> life;
+  // Filled by the cast, used by the forces.
+  BodySlot* body = nullptr;
+  ColliderSlot* ground = nullptr;
+  btVector3 mount, up, point, normal;
+  Quat localRot;  // the wheel's rotation in its body's frame
+  float compression = 0;
+  float overshoot = 0;  // how far the mount sits below the top of a bottomed-out wheel
+};
 
 // Change detection for a collider's scaled geometry.
 struct ShapeKey {
@@ -93,6 +107,8 @@ struct BodySlot {
   bool written = false;
   Vec3 writtenVelocity{};
   Vec3 writtenAngular{};
+  // Wheels of this body that found ground in the current step.
+  int groundedWheels = 0;
 };
 
 // Keeps pairs of one rigid body (its compound and its own triggers) apart.
@@ -127,6 +143,7 @@ struct Impl {
   std::vector<std::unique_ptr<BodySlot>> bodies;
   std::unordered_map<const GameObject*, BodySlot*> bodyByObject;
   std::vector<ContactRecord> contacts;  // the last step's touching pairs
+  std::vector<std::unique_ptr<WheelSlot>> wheels;  // registration order
   long long syncedFrame = -1;
 
   // --- registry and sync (physics_world.cpp) ---
@@ -148,6 +165,8 @@ struct Impl {
   BodySlot* bodyFor(const Collider& c) const;
   // Applies forces, velocities and drag gathered since the last step.
   void applyBodyInputs(BodySlot& b, float dt);
+  // A body that locks its roll keeps none of the torque gathered about its forward axis.
+  void lockRollTorque(BodySlot& b);
   void writeBack(BodySlot& b);
   // Builds the scaled Bullet shape; false (logged once) when the shape is unusable.
   bool buildShape(ColliderSlot& s, const ShapeKey& key);
@@ -156,6 +175,12 @@ struct Impl {
   btTransform colliderPose(const Collider& c) const;
   // The world pose of a body's centre-of-mass frame from its object.
   btTransform bodyPoseFromObject(const BodySlot& b) const;
+
+  // --- wheels (wheel_step.cpp) ---
+  void addWheel(WheelCollider& w);
+  void removeWheel(WheelCollider& w);
+  // Casts every wheel, then applies suspension and tyre forces and spins the wheels.
+  void stepWheels(float dt);
 
   // --- contacts (contact_events.cpp) ---
   void collectAndDispatch();

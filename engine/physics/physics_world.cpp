@@ -36,6 +36,22 @@ const void* ownerOf(const btBroadphaseProxy* p) {
 }
 
 Vec3 absVec(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+
+bool samePose(const btTransform& a, const btTransform& b) {
+  constexpr btScalar kTolerance = 1e-5f;
+  if ((a.getOrigin() - b.getOrigin()).length2() > kTolerance * kTolerance) return false;
+  for (int i = 0; i < 3; ++i)
+    if ((a.getBasis()[i] - b.getBasis()[i]).length2() > kTolerance * kTolerance) return false;
+  return true;
+}
+
+// An angular velocity with its part about the body's own forward axis taken out, when the
+// body locks that roll.
+btVector3 withoutLockedRoll(const Rigidbody& r, const btRigidBody& body, btVector3 w) {
+  if (!(r.constraints & RigidbodyConstraints::FreezeLocalRotationZ)) return w;
+  btVector3 f = body.getWorldTransform().getBasis().getColumn(2);
+  return w - f * w.dot(f);
+}
 }  // namespace
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
@@ -52,6 +68,8 @@ Impl::Impl(World& w) : world(w) {
 }
 
 Impl::~Impl() {
+  for (auto& w : wheels)
+    if (w->life->alive) w->wheel->slot_.value = nullptr;
   for (auto& b : bodies) {
     if (b->inWorld) dynamics.removeRigidBody(b->body.get());
     if (b->life->alive) b->rb->slot_.value = nullptr;
@@ -328,7 +346,9 @@ void Impl::syncCollider(ColliderSlot& s) {
 
   if (s.compoundChild) {
     btTransform local = bodyPoseFromObject(*s.body).inverse() * colliderPose(c);
-    if (!(local == s.localPose)) {
+    // Recomputed from a moving body's pose, the same local pose comes out a few ulps off
+    // each step; only a real move of the collider rebuilds the body.
+    if (!samePose(local, s.localPose)) {
       s.localPose = local;
       s.body->dirty = true;
     }
@@ -485,6 +505,7 @@ void Impl::applyBodyInputs(BodySlot& b, float dt) {
     btVector3 w = body.getAngularVelocity() + toBt(pd.deltaAngular + pd.angularAcceleration * dt);
     v *= 1.0f / (1.0f + std::max(0.0f, r.drag) * dt);
     w *= 1.0f / (1.0f + std::max(0.0f, r.angularDrag) * dt);
+    w = withoutLockedRoll(r, body, w);
     body.setLinearVelocity(v * body.getLinearFactor());
     body.setAngularVelocity(w * body.getAngularFactor());
     body.applyCentralForce(toBt(pd.force));
@@ -493,6 +514,18 @@ void Impl::applyBodyInputs(BodySlot& b, float dt) {
   }
   pd.force = pd.torque = pd.angularAcceleration = Vec3{};
   pd.deltaVelocity = pd.deltaAngular = pd.torqueImpulse = Vec3{};
+}
+
+void Impl::lockRollTorque(BodySlot& b) {
+  if (!b.body || b.kinematic || !(b.rb->constraints & RigidbodyConstraints::FreezeLocalRotationZ)) return;
+  // Forces gathered for the step (wheels push below the centre of mass) would roll the
+  // body within the step, before its angular velocity can be taken in hand.
+  btRigidBody& body = *b.body;
+  btVector3 f = body.getWorldTransform().getBasis().getColumn(2);
+  btVector3 force = body.getTotalForce(), torque = body.getTotalTorque();
+  body.clearForces();
+  body.applyCentralForce(force);
+  body.applyTorque(torque - f * torque.dot(f));
 }
 
 void Impl::writeBack(BodySlot& b) {
@@ -505,6 +538,8 @@ void Impl::writeBack(BodySlot& b) {
     if (pd.hasRotation) t.setRotation(pd.rotation);
     pd.hasPosition = pd.hasRotation = false;
   } else {
+    // The step's contacts and wheel forces may have rolled a body whose roll is locked.
+    body.setAngularVelocity(withoutLockedRoll(r, body, body.getAngularVelocity()));
     const btTransform& w = body.getWorldTransform();
     Quat q = toQuat(w.getRotation()).normalized();
     t.setRotation(q);
@@ -574,6 +609,8 @@ void PhysicsWorld::fixedStep(float dt) {
   Impl& m = *impl_;
   m.syncScene();
   for (auto& b : m.bodies) m.applyBodyInputs(*b, dt);
+  m.stepWheels(dt);
+  for (auto& b : m.bodies) m.lockRollTorque(*b);
   m.dynamics.stepSimulation(dt, 0);
   for (auto& b : m.bodies) m.writeBack(*b);
   // Body triggers and children follow the bodies just written back.
@@ -598,6 +635,9 @@ void PhysicsWorld::syncTransforms() {
 void PhysicsWorld::addCollider(Collider& c) { impl_->addCollider(c); }
 void PhysicsWorld::removeCollider(Collider& c) { impl_->removeCollider(c); }
 void PhysicsWorld::addBody(Rigidbody& r) { impl_->addBody(r); }
+void PhysicsWorld::addWheel(WheelCollider& w) { impl_->addWheel(w); }
+void PhysicsWorld::removeWheel(WheelCollider& w) { impl_->removeWheel(w); }
+size_t PhysicsWorld::wheelCount() const { return impl_->wheels.size(); }
 void PhysicsWorld::removeBody(Rigidbody& r) { impl_->removeBody(r); }
 size_t PhysicsWorld::colliderCount() const { return impl_->colliders.size(); }
 size_t PhysicsWorld::bodyCount() const { return impl_->bodies.size(); }

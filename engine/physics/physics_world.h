@@ -29,6 +29,7 @@ namespace engine {
 
 class Rigidbody;
 class CharacterController;
+class WheelCollider;
 
 // What a ray or shape cast found.
 struct RaycastHit {
@@ -64,7 +65,7 @@ class PhysicsWorld : public System {
   explicit PhysicsWorld(World& world);
   ~PhysicsWorld() override;
 
-  // One physics step: sync colliders, step Bullet, write back, dispatch events.
+  // One physics step: sync colliders, wheel forces, step Bullet, write back, dispatch events.
   void fixedStep(float dt) override;
 
   Vec3 gravity() const;
@@ -92,10 +93,13 @@ class PhysicsWorld : public System {
   void removeCollider(Collider& collider);
   void addBody(Rigidbody& body);
   void removeBody(Rigidbody& body);
+  void addWheel(WheelCollider& wheel);
+  void removeWheel(WheelCollider& wheel);
 
   // Colliders and bodies currently in the physics (for tests and tools).
   size_t colliderCount() const;
   size_t bodyCount() const;
+  size_t wheelCount() const;
 
   // The Bullet side; only this room's sources see its definition.
   physics_detail::Impl& impl() { return *impl_; }

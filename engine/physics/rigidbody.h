@@ -31,6 +31,9 @@ struct RigidbodyConstraints {
   static constexpr int FreezeRotationX = 1 << 4;
   static constexpr int FreezeRotationY = 1 << 5;
   static constexpr int FreezeRotationZ = 1 << 6;
+  // About the body's own forward (local Z) axis, whichever way it faces: a motorbike that
+  // may steer, climb and pitch but not fall over sideways.
+  static constexpr int FreezeLocalRotationZ = 1 << 7;
   static constexpr int FreezePosition = FreezePositionX | FreezePositionY | FreezePositionZ;
   static constexpr int FreezeRotation = FreezeRotationX | FreezeRotationY | FreezeRotationZ;
   static constexpr int FreezeAll = FreezePosition | FreezeRotation;
