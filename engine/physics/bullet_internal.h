@@ -195,4 +195,7 @@ struct Impl {
 // The world-space velocity of a collider's point (its body's, or a controller's).
 Vec3 velocityAt(const ColliderSlot& s, Vec3 point);
 
+// Puts the per-step cap on touching pairs into the dispatcher (contact_events.cpp).
+void installContactCap(btCollisionDispatcher& dispatcher);
+
 }  // namespace engine::physics_detail

@@ -126,12 +126,10 @@ struct ControllerProbe : btCollisionWorld::ContactResultCallback {
 void installContactCap(btCollisionDispatcher& dispatcher) { dispatcher.setNearCallback(&nearCallbackWithCap); }
 
 void Impl::collectAndDispatch() {
-  // Until the world installs the cap when it is made, it starts with the next step.
-  if (dispatcher.getNearCallback() != &nearCallbackWithCap) installContactCap(dispatcher);
   size_t leftOut = pairsLeftOut;
   pairsLeftOut = 0;
   if (dispatcher.getNumManifolds() > kMaxContactPairs) {
-    // Pairs in work past the cap (a step taken before it was installed) let go of their
+    // Pairs in work past the cap (Bullet keeps some it found itself) let go of their
     // algorithms and manifolds, so the next steps are as short as the cap makes them.
     btOverlappingPairCache* cache = dynamics.getPairCache();
     btBroadphasePairArray& pairs = cache->getOverlappingPairArray();

@@ -61,6 +61,9 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProx
 }
 
 Impl::Impl(World& w) : world(w) {
+  // Contact pairs are capped from the first step, so a pile of bodies in one spot never
+  // floods the first step either.
+  installContactCap(dispatcher);
   dynamics.setGravity(toBt(gravity));
   dynamics.getPairCache()->setOverlapFilterCallback(&filter);
   // Static colliders sleep and are refreshed by hand when they move.
