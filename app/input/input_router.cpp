@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <string>
+
 #include "app/input/key_names.h"
 #include "engine/core/input.h"
 
@@ -10,6 +12,18 @@ namespace {
 
 // Touch ids share the pointer space with the mouse (id 0): fingers start at 1.
 int64_t touchPointer(SDL_FingerID finger) { return 1 + static_cast<int64_t>(finger); }
+
+// Pad buttons stand for the keys a rider would use: the south button brakes, the right
+// shoulder boosts, the north and west buttons shift gears by hand. Others mean nothing yet.
+std::string padKeyName(uint8_t button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return "space";
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "left shift";
+    case SDL_CONTROLLER_BUTTON_Y: return "page up";
+    case SDL_CONTROLLER_BUTTON_X: return "page down";
+    default: return "";
+  }
+}
 
 }  // namespace
 
@@ -123,6 +137,19 @@ Command InputRouter::handle(const SDL_Event& e, engine::Input& input) {
                                                     : PointerPhase::Move;
       engine::Vec2 size = mapping_.windowSize();
       pointer(phase, touchPointer(e.tfinger.fingerId), e.tfinger.x * size.x, e.tfinger.y * size.y);
+      return Command::None;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      std::string name = padKeyName(e.cbutton.button);
+      if (name.empty()) return Command::None;
+      if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+        if (heldNames_.count(name)) return Command::None;
+        input.pressKey(name);
+        heldNames_[name] = true;
+      } else if (heldNames_.erase(name)) {
+        input.releaseKey(name);
+      }
       return Command::None;
     }
     case SDL_CONTROLLERDEVICEADDED: openController(e.cdevice.which); return Command::None;

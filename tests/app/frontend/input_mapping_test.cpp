@@ -242,4 +242,36 @@ TEST(InputRouter, LosingFocusLetsGoOfKeysAndPointers) {
   EXPECT_EQ(input.axis("Vertical"), 0);
 }
 
+TEST(InputRouter, PadButtonsHoldTheRidersKeysUntilLetGo) {
+  app::input::InputRouter router;
+  engine::Input input;
+  auto pad = [&](Uint32 type, Uint8 button) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.button = button;
+    router.handle(e, input);
+    input.beginFrame();  // presses count from the next frame, as keys do
+  };
+  const struct {
+    Uint8 button;
+    const char* key;
+  } cases[] = {{SDL_CONTROLLER_BUTTON_A, "space"},
+               {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, "left shift"},
+               {SDL_CONTROLLER_BUTTON_Y, "page up"},
+               {SDL_CONTROLLER_BUTTON_X, "page down"}};
+  for (const auto& c : cases) {
+    pad(SDL_CONTROLLERBUTTONDOWN, c.button);
+    EXPECT_TRUE(input.key(c.key)) << c.key;
+    pad(SDL_CONTROLLERBUTTONUP, c.button);
+    EXPECT_FALSE(input.key(c.key)) << c.key;
+  }
+  // A held button is let go with the rest when the window loses focus.
+  pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A);
+  router.releaseAll(input);
+  EXPECT_FALSE(input.key("space"));
+  // Buttons with no meaning press nothing.
+  pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START);
+  EXPECT_FALSE(input.key("space"));
+}
+
 }  // namespace
