@@ -15,8 +15,8 @@ inline constexpr int PlayerMoneyFallback = 0;
 
 // int: carry-skill level = goods carried at once; 0 when absent for the carry stack.
 inline constexpr const char* BawaItemSkill = "BawaItemSkill";
-// Carry capacity while "BawaItemSkill" was never written.
-inline constexpr int BawaItemSkillFallback = 0;
+// Carry capacity while "BawaItemSkill" was never written: 1, the skill panel's first level.
+inline constexpr int BawaItemSkillFallback = 1;
 
 // int: run-skill level = walking speed; the walker reads it as a float, 4.0 when absent.
 inline constexpr const char* LariSkill = "LariSkill";

@@ -25,6 +25,8 @@ class playermovement : public engine::Behaviour<playermovement> {
 
   // The falling velocity's vertical component (for tests and tools).
   float fallingSpeed() const { return velocity_.y; }
+  // Ends a fall: the player was put back on the floor and starts again from rest.
+  void stopFalling() { velocity_ = {}; }
 
  private:
   engine::Vec3 velocity_{};

@@ -45,7 +45,7 @@ void Magnet::update() {
     return;
   }
   if (!isPlacingItemsOnTable) ArrangeItemsInStack();
-  jumlahDibawa = engine::Prefs::getInt(keys::BawaItemSkill, keys::BawaItemSkillFallback);
+  jumlahDibawa = engine::Prefs::getInt(keys::BawaItemSkill, kNewSaveCapacity);
   if (isServiceMotor) {
     // The bay took its part; what is left stays on the player but is no longer carried.
     itemsInStack.clear();

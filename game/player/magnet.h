@@ -10,6 +10,7 @@
 #include "engine/core/ref.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/button.h"
+#include "game/core/keys.h"
 #include "game/shopfloor/table.h"
 
 namespace game {
@@ -22,6 +23,10 @@ class Magnet : public engine::Behaviour<Magnet> {
   static constexpr int kCoinsPerPickup = 4;
   // Money within this distance of the player is collected (independent of pickupRadius).
   static constexpr float kMoneyPickupDistance = 1.0f;
+
+  // Carry capacity while the carry skill was never bought: the skill panel's first level, so
+  // what the panel shows is what the player can carry.
+  static constexpr int kNewSaveCapacity = keys::BawaItemSkillFallback;
 
   // Carry capacity; overwritten every frame from the saved carry skill.
   int jumlahDibawa = 1;

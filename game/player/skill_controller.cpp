@@ -9,6 +9,7 @@
 #include "game/core/keys.h"
 #include "game/core/sounds.h"
 #include "game/core/orvek_canvas_notif.h"
+#include "game/player/magnet.h"
 
 namespace game {
 
@@ -69,8 +70,13 @@ void SkillController::UpdateSkillUI2() {
 }
 
 void SkillController::SaveSkillLevel() {
-  engine::Prefs::setInt(playerPrefsKey2, skillLevel2);
-  engine::Prefs::setInt(playerPrefsKey, skillLevel);
+  // Both keys are saved together, except that a level still below what its reader gives a
+  // never-written key stays unwritten: the panel starts the run skill at 2 while the walker
+  // walks at 4 on a new save, and buying a carry level must not slow the player down.
+  if (engine::Prefs::hasKey(playerPrefsKey2) || static_cast<float>(skillLevel2) >= keys::LariSkillFallback)
+    engine::Prefs::setInt(playerPrefsKey2, skillLevel2);
+  if (engine::Prefs::hasKey(playerPrefsKey) || skillLevel >= Magnet::kNewSaveCapacity)
+    engine::Prefs::setInt(playerPrefsKey, skillLevel);
   engine::Prefs::flush();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The skill panel: sells the carry skill (goods carried at once) and the run skill
-// (walking speed) for 2000 coins a step, shows both levels, and saves both levels together
-// where the carry stack and the walker read them every frame.
+// (walking speed) for 2000 coins a step, shows both levels, and saves them where the carry
+// stack and the walker read them every frame. A purchase never lowers the other skill.
 #include <string>
 
 #include "engine/core/component.h"
@@ -48,7 +48,7 @@ class SkillController : public engine::Behaviour<SkillController> {
   void UpdateSkillUI();
   // Label and slider of the run skill.
   void UpdateSkillUI2();
-  // Writes both levels and flushes.
+  // Writes both levels (a level below its never-written effect is left unwritten) and flushes.
   void SaveSkillLevel();
 
   // The carry level the panel holds.

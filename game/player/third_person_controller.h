@@ -53,6 +53,8 @@ class ThirdPersonController : public engine::Behaviour<ThirdPersonController> {
 
   // The falling velocity's vertical component (for tests and tools).
   float fallingSpeed() const { return playerVelocity_.y; }
+  // Ends a fall: the player was put back on the floor and starts again from rest.
+  void stopFalling() { playerVelocity_ = {}; }
 
  private:
   // The saved run-skill level as a speed; 4 while it was never written.

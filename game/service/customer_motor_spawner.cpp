@@ -64,7 +64,8 @@ bool CustomerMotorSpawner::standWantsCustomer(size_t index) const {
   engine::GameObject& stand = *engine::at(paddocks, static_cast<std::ptrdiff_t>(index));
   const Paddock* paddock = stand.getComponent<Paddock>();
   if (!paddock) throw engine::Failure("stand '" + stand.path() + "' has no Paddock");
-  if (paddock->isMotorInside) {
+  // A stand a bike is still driving to counts as taken: its customer is already on the way.
+  if (!paddock->isFree()) {
     engine::log::info("Paddock is already occupied. Skipping spawn.");
     return false;
   }

@@ -27,18 +27,20 @@ void ServiceJob::awake() {
     if (engine::GameObject* effect = Particle[i].get())
       if (auto* ps = effect->getComponent<engine::media::ParticleSystem>()) ps->stop();
 
-  std::vector<engine::GameObject*> free;
+  std::vector<Paddock*> free;
   for (engine::GameObject* stand : world().findAllWithTag("Paddock")) {
-    const Paddock* p = stand->getComponent<Paddock>();
-    if (p && !p->isMotorInside) free.push_back(stand);
+    Paddock* p = stand->getComponent<Paddock>();
+    if (p && p->isFree()) free.push_back(p);
   }
   if (free.empty()) {
     engine::log::error("Tidak ada titik tujuan motor yang valid.");
   } else {
-    // Choosing does not take the stand: only parking on it does.
-    engine::GameObject* stand = free[static_cast<size_t>(world().random().range(0, static_cast<int>(free.size())))];
-    randomPaddock = stand;
-    SetDestinationToPaddock(stand);
+    // The chosen stand is held for this bike at once, so a customer spawned while this one is
+    // still on its way never picks the same stand.
+    Paddock& stand = *free[static_cast<size_t>(world().random().range(0, static_cast<int>(free.size())))];
+    stand.reserve(gameObject());
+    randomPaddock = stand.gameObject();
+    SetDestinationToPaddock(&stand.gameObject());
   }
 
   if (engine::ui::Text* timer = Timer.get()) timer->gameObject().setActive(false);
@@ -98,6 +100,8 @@ void ServiceJob::setServiceFlag(engine::GameObject& player, bool on) {
 void ServiceJob::onTriggerEnter(engine::Collider& other) {
   engine::GameObject& object = other.gameObject();
   if (object.compareTag("Paddock")) {
+    // Only its own stand is where the bike parks; the stands it passes on the way are not.
+    if (&object != randomPaddock.get()) return;
     if (auto* body = gameObject().getComponent<engine::Rigidbody>()) body->isKinematic = true;
     engine::at(ListGameObjek, 0)->setActive(true);
     engine::at(ListGameObjek, 1)->setActive(false);
@@ -160,7 +164,7 @@ void ServiceJob::ReplaceTires() {
   engine::log::info("Motor serviced successfully!");
   // The stand is free for the next customer although this bike still stands on it.
   if (engine::GameObject* stand = randomPaddock.get())
-    if (Paddock* p = stand->getComponent<Paddock>()) p->isMotorInside = false;
+    if (Paddock* p = stand->getComponent<Paddock>()) p->release(gameObject());
   startRoutine(departLater());
 }
 

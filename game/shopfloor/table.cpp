@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/physics/colliders.h"
 #include "engine/scene/fields.h"
 #include "engine/tween/tween.h"
 #include "game/shopfloor/item_posisi.h"
@@ -69,7 +70,7 @@ void Table::PlaceItemAtIndex(engine::GameObject& item, engine::GameObject& posit
     engine::log::info("Item placed on table: " + g->name);
   });
   engine::tween::rotateTo(item, position.transform().eulerAngles(), kFlightSeconds);
-  if (ItemPosisi* flag = position.getComponent<ItemPosisi>()) flag->adaItemTerisi = true;
+  if (ItemPosisi* flag = position.getComponent<ItemPosisi>()) flag->Occupy(item);
 }
 
 void Table::ClearStoredItems() { storedItems.clear(); }
@@ -81,21 +82,44 @@ engine::GameObject* Table::TakeFirstStoredItem() {
   if (storedItems.empty()) return nullptr;
   engine::GameObject* item = storedItems.front().get();
   storedItems.erase(storedItems.begin());
-  // The table keeps no good-to-slot link; the slot the good stands on is the occupied one
-  // nearest to it.
+  for (const engine::ObjectRef& slot : posisiItem) {
+    ItemPosisi* flag = slotFlag(slot);
+    if (flag && flag->IsOccupiedBy(*item)) {
+      flag->Free();
+      return item;
+    }
+  }
+  // A slot flagged by hand knows no good: the one the good stands on is the occupied slot
+  // nearest to it among those. A slot holding another good is never freed for it.
   ItemPosisi* nearest = nullptr;
   float best = std::numeric_limits<float>::max();
   for (const engine::ObjectRef& slot : posisiItem) {
     ItemPosisi* flag = slotFlag(slot);
-    if (!flag || !flag->adaItemTerisi) continue;
+    if (!flag || !flag->adaItemTerisi || flag->hasLiveOccupant()) continue;
     float d = engine::distance(slot->transform().position(), item->transform().position());
     if (d < best) {
       best = d;
       nearest = flag;
     }
   }
-  if (nearest) nearest->adaItemTerisi = false;
+  if (nearest) nearest->Free();
   return item;
+}
+
+engine::Vec3 Table::ApproachPoint() const {
+  if (const engine::GameObject* point = titikPelanggan.get()) return point->transform().position();
+  return transform().position();
+}
+
+engine::Vec3 Table::ClosestPointTo(engine::Vec3 from) const {
+  const engine::BoxCollider* box = gameObject().getComponent<engine::BoxCollider>();
+  if (!box) return transform().position();
+  // In the box's own frame the nearest point is the clamp to its half extents.
+  const engine::Vec3 half = box->size * 0.5f;
+  const engine::Vec3 local = transform().inverseTransformPoint(from) - box->center;
+  const engine::Vec3 clamped{std::clamp(local.x, -half.x, half.x), std::clamp(local.y, -half.y, half.y),
+                             std::clamp(local.z, -half.z, half.z)};
+  return transform().transformPoint(clamped + box->center);
 }
 
 bool Table::IsItemInTriggerStay(const engine::GameObject& item) const {
@@ -113,5 +137,6 @@ bool Table::IsItemInTriggerStay(const engine::GameObject& item) const {
 RODADUA_COMPONENT(game::Table, "Table") {
   f.field("posisiItem", c.posisiItem);
   f.field("requiredItemTag", c.requiredItemTag);
+  f.field("titikPelanggan", c.titikPelanggan);
   f.operation("ClearStoredItems", &game::Table::ClearStoredItems);
 }

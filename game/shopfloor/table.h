@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
 
@@ -21,6 +22,9 @@ class Table : public engine::Behaviour<Table> {
   std::vector<engine::ObjectRef> storedItems;
   // The tag of the goods this table accepts.
   std::string requiredItemTag;
+  // Where shoppers stand to take goods: a point on the floor beside the table's open side.
+  // Without one they walk to the table's own position.
+  engine::ObjectRef titikPelanggan;
 
   // Takes the slot count.
   void start() override;
@@ -36,6 +40,12 @@ class Table : public engine::Behaviour<Table> {
   engine::GameObject* TakeFirstStoredItem();
   // Number of slots, as taken at start.
   int maxStoredItems() const { return maxStoredItems_; }
+  // Where a shopper walks to take goods from this table.
+  engine::Vec3 ApproachPoint() const;
+  // The point of the table's body (its box collider) nearest to `from`: reach is measured
+  // to the table's edge, so a shopper standing anywhere beside it is there, whichever way
+  // it faces. A table without a box is a point at its position.
+  engine::Vec3 ClosestPointTo(engine::Vec3 from) const;
 
  private:
   // Flies one good into one slot over a second and marks the slot occupied at once.

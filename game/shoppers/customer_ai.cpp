@@ -57,11 +57,14 @@ void CustomerAI::update() {
   if (HasPickedItem()) {
     MoveToCashier();
   } else if (Table* table = selectedTable.get()) {
-    const engine::Vec3 tablePos = table->transform().position();
-    if (engine::distance(MySelf->transform().position(), tablePos) > kReachDistance) {
-      navMeshAgent->isStopped = false;
-      setWalkIdle(true, false);
-      navMeshAgent->SetDestination(tablePos);
+    if (!IsAtTable(*table)) {
+      if (world().time().time - tableChosenAt_ > kTableTimeout) {
+        giveUpOnTable();
+      } else {
+        navMeshAgent->isStopped = false;
+        setWalkIdle(true, false);
+        navMeshAgent->SetDestination(table->ApproachPoint());
+      }
     } else if (table->storedItems.empty()) {
       MoveToNextTableWithItems();
     } else {
@@ -72,6 +75,11 @@ void CustomerAI::update() {
   }
   if (IsInCashierQueue() && isInQueue) MaintainDistanceInCashierQueue();
   UpdateAnimations();
+}
+
+bool CustomerAI::IsAtTable(const Table& table) const {
+  const engine::Vec3 body = MySelf->transform().position();
+  return engine::distance(body, table.ClosestPointTo(body)) <= kReachDistance;
 }
 
 std::vector<Table*> CustomerAI::tablesWithItems() const {
@@ -87,7 +95,24 @@ void CustomerAI::chooseTable(const std::vector<Table*>& tables) {
   const int pick = world().random().range(0, static_cast<int>(tables.size()));
   Table* table = tables[static_cast<size_t>(pick)];
   selectedTable = table;
-  if (engine::NavMeshAgent* agent = navMeshAgent.get()) agent->SetDestination(table->transform().position());
+  tableChosenAt_ = world().time().time;
+  if (engine::NavMeshAgent* agent = navMeshAgent.get()) agent->SetDestination(table->ApproachPoint());
+}
+
+void CustomerAI::giveUpOnTable() {
+  std::vector<Table*> others = tablesWithItems();
+  std::erase(others, selectedTable.get());
+  if (others.empty()) {
+    leaveWithoutGoods(kGiveUpAfterEmptyTable);
+    return;
+  }
+  chooseTable(others);
+}
+
+void CustomerAI::leaveWithoutGoods(float delay) {
+  selectedTable = nullptr;
+  if (engine::NavMeshAgent* agent = navMeshAgent.get()) agent->isStopped = true;
+  startRoutine(DestroyAfterDelay(delay));
 }
 
 void CustomerAI::MoveToRandomTableWithItems() {
@@ -170,6 +195,11 @@ void CustomerAI::payAndLeave() {
   // Whichever of the own wait, the serving and the angry removal comes first decides; a
   // shopper already on its way out pays nothing more.
   if (gameObject().removalRequested()) return;
+  // Money comes only with a good: a shopper with empty hands has bought nothing.
+  if (!HasPickedItem()) {
+    engine::log::warning("CustomerAI: '" + gameObject().path() + "' carries no goods; it is not paid for.");
+    return;
+  }
   world().destroy(gameObject());
   if (GameManagers* manager = GameManagers::instance.get()) manager->PlayAudio(sound::kCoin);
   GameManagers::instance->AddMoney(kPrice);
@@ -219,7 +249,13 @@ void CustomerAI::onTriggerEnter(engine::Collider& other) {
 
 void CustomerAI::onTriggerStay(engine::Collider& other) {
   if (!other.gameObject().compareTag("KASIR")) return;
+  // Only a shopper bringing a good is at the counter; one with empty hands is passing by.
+  if (!HasPickedItem()) return;
   if (Kasir* kasir = other.gameObject().getComponent<Kasir>()) kasir->AddCustomerToKasir(*this);
+}
+
+void CustomerAI::onDestroy() {
+  for (Kasir* kasir : world().findComponents<Kasir>()) kasir->Forget(*this);
 }
 
 }  // namespace game

@@ -22,8 +22,12 @@ namespace game {
 
 class CustomerAI : public engine::Behaviour<CustomerAI> {
  public:
-  // Distance within which the shopper counts as at a table or at the cashier spot.
+  // Distance within which the shopper counts as at a table (measured to the table's edge)
+  // or at the cashier spot.
   static constexpr float kReachDistance = 1.0f;
+  // Seconds a shopper walks toward a table before it tries another one (or leaves): a
+  // crowd or a bad spot beside the table must not keep it there for ever.
+  static constexpr float kTableTimeout = 20.0f;
   // Seconds a shopper waits at the cashier spot before paying by itself.
   static constexpr float kCashierWait = 10.0f;
   // Seconds between deciding to head for the cashier and walking there.
@@ -62,8 +66,10 @@ class CustomerAI : public engine::Behaviour<CustomerAI> {
   void update() override;
   // Entering the cashier's zone puts the shopper in the queue.
   void onTriggerEnter(engine::Collider& other) override;
-  // Standing in the cashier's zone registers the shopper with the cashier.
+  // Standing in the cashier's zone with a good registers the shopper with the cashier.
   void onTriggerStay(engine::Collider& other) override;
+  // A removed shopper sends the cashier no exit event: it leaves the cashier's list here.
+  void onDestroy() override;
 
   // Pays and leaves after `waitTime` seconds, on the timers of whoever starts the routine;
   // does nothing once the shopper's removal was requested.
@@ -81,6 +87,8 @@ class CustomerAI : public engine::Behaviour<CustomerAI> {
   void MoveToRandomTableWithItems();
   // Chooses another table holding goods, or leaves after 3 s when none does.
   void MoveToNextTableWithItems();
+  // The shopper has stood within reach of its table's edge.
+  bool IsAtTable(const Table& table) const;
   // Takes the selected table's first stored good into the hand.
   void SelectAndPickStoredItem();
   // Walks on toward the cashier, or waits there to pay.
@@ -103,6 +111,10 @@ class CustomerAI : public engine::Behaviour<CustomerAI> {
   std::vector<Table*> tablesWithItems() const;
   // Picks one of `tables` at random and walks to it.
   void chooseTable(const std::vector<Table*>& tables);
+  // The chosen table was not reached in time: another one holding goods, or leave.
+  void giveUpOnTable();
+  // Leaves unpaid after `delay` seconds, with nothing chosen meanwhile.
+  void leaveWithoutGoods(float delay);
   // Requests removal, then plays the payment sound and credits the price.
   void payAndLeave();
   // True when a collider tagged "Customer" of another object than `self` overlaps the sphere.
@@ -112,6 +124,8 @@ class CustomerAI : public engine::Behaviour<CustomerAI> {
   bool partsPresent();
 
   int queueNumber_ = 1;
+  // When the current table was chosen (world time).
+  double tableChosenAt_ = 0;
   // A missing body, hand, agent or animator has been reported.
   bool partsReported_ = false;
 };

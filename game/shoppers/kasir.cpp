@@ -14,9 +14,8 @@
 namespace game {
 
 namespace {
-// A list entry stands for the shopper it was made from, alive or not: a shopper that paid
-// by itself stays listed, as nothing unregisters a removed object. Entries are told apart
-// by life token, not address: the next shopper may be given a gone shopper's memory.
+// A list entry stands for the shopper it was made from. Entries are told apart by life
+// token, not address: the next shopper may be given a gone shopper's memory.
 bool same(const engine::Ref<CustomerAI>& entry, const engine::Ref<CustomerAI>& customer) {
   return customer.lifeToken() && entry.lifeToken() == customer.lifeToken();
 }
@@ -56,6 +55,8 @@ void Kasir::RemoveCustomerFromKasir(CustomerAI& customer) {
   logCount();
 }
 
+void Kasir::Forget(CustomerAI& customer) { unlist(&customer); }
+
 void Kasir::onTriggerStay(engine::Collider& other) {
   engine::GameObject& object = other.gameObject();
   if (object.compareTag("Player")) {
@@ -65,7 +66,9 @@ void Kasir::onTriggerStay(engine::Collider& other) {
   }
   if (!object.compareTag("Customer")) return;
   CustomerAI* customer = object.getComponent<CustomerAI>();
-  if (!customer) return;
+  // Money comes only with a good: a shopper with empty hands is not served, alerts nobody
+  // and cannot get angry here.
+  if (!customer || !customer->HasPickedItem()) return;
   if (playerArrived) {
     startRoutine(customer->WaitAndDestroy(kServeDelay));
     engine::Ref<CustomerAI> served(customer);
@@ -104,7 +107,10 @@ void Kasir::scheduleAngerCheck(CustomerAI& customer) {
 }
 
 void Kasir::angerCheck(const engine::Ref<CustomerAI>& customer) {
-  if (!isListed(customer)) return;
+  // Shoppers unlist themselves when removed; an entry whose shopper is gone all the same
+  // (a cashier on an inactive object misses the call) must not anger the ones still here.
+  std::erase_if(customersInKasir, [](const engine::Ref<CustomerAI>& e) { return !e; });
+  if (!customer || !isListed(customer)) return;
   engine::log::info("Customers became angry!");
   // The removals scheduled here change the list only when they fall due.
   for (size_t i = 0; i < customersInKasir.size(); ++i) {

@@ -45,7 +45,8 @@ class Kasir : public engine::Behaviour<Kasir> {
 
   // Empties the countdown label.
   void start() override;
-  // The player attends; shoppers are served, or alert and start their anger checks.
+  // The player attends; shoppers bringing a good are served, or alert and start their anger
+  // checks. A shopper with empty hands is only passing and is left alone.
   void onTriggerStay(engine::Collider& other) override;
   // The player leaving resets the alert; a shopper leaving is unregistered.
   void onTriggerExit(engine::Collider& other) override;
@@ -54,6 +55,9 @@ class Kasir : public engine::Behaviour<Kasir> {
   void AddCustomerToKasir(CustomerAI& customer);
   // Unregisters a listed shopper, with log lines.
   void RemoveCustomerFromKasir(CustomerAI& customer);
+  // Unregisters a shopper without log lines: a removed shopper calls it, since a removed
+  // object sends no exit event.
+  void Forget(CustomerAI& customer);
   // Sends a shopper away unpaid (sound 1, removal, unlisted); nothing if it is already gone.
   void DestroyCustomer(engine::Ref<CustomerAI> customerAI);
   // Runs `action` (if any) after `delayTime` seconds on the cashier's timers.

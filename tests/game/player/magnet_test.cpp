@@ -61,7 +61,21 @@ class MagnetTest : public ::testing::Test {
   Magnet* magnet_ = nullptr;
 };
 
-TEST_F(MagnetTest, WithoutACarrySkillOnlyAWorkshopGoodIsTaken) {
+// A new save carries one good, the level the skill panel shows; the workshop good still
+// rides whatever the capacity.
+TEST_F(MagnetTest, WithoutACarrySkillOneGoodIsTaken) {
+  GameObject& first = good("Ban1", "Ban", {1, 0, 0});
+  GameObject& second = good("Ban2", "Ban", {0, 0, 1});
+  frames(1);
+  EXPECT_EQ(magnet_->jumlahDibawa, 1);
+  EXPECT_EQ(carried(), (std::vector<GameObject*>{&first}));
+  EXPECT_EQ(magnet_->pickedItemTag(), "Ban");
+  EXPECT_EQ(log_.count(kCapacityLine), 1u);
+  EXPECT_EQ(second.parent(), nullptr);
+}
+
+TEST_F(MagnetTest, WithNoCapacityOnlyAWorkshopGoodIsTaken) {
+  capacity(0);
   GameObject& tyre = good("Ban1", "Ban", {1, 0, 0});
   GameObject& special = good("Spesial", "ItemBengkel", {0, 0, 2});
   frames(1);

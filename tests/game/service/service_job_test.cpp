@@ -35,8 +35,9 @@ TEST_F(ServiceStart, BikeDrivesToAFreeStandAndShowsItsPart) {
   EXPECT_EQ(job.gambarBanImage->sprite, "ban_tubeless");
   EXPECT_EQ(job.MagnetPlayer.get(), playerMagnet);
   EXPECT_EQ(log.texts(), std::vector<std::string>{"101"});
-  // Choosing a stand does not take it.
+  // Choosing a stand holds it for this bike; it is occupied once the bike parks.
   EXPECT_FALSE(free.isMotorInside);
+  EXPECT_EQ(free.occupant(), &job.gameObject());
 }
 
 TEST_F(ServiceStart, MissingStandsPartsAndPlayerAreLoggedAsErrors) {

@@ -1,5 +1,5 @@
 // Shop tables: which goods they take, which slot each flies to, when it counts as stored,
-// and how a shopper takes one off again.
+// how a shopper takes one off again, and that a slot is freed only by its own good leaving.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -189,6 +189,110 @@ TEST_F(TableTest, AnUntaggedGoodLeavingItsSlotVolumeFreesIt) {
   g.transform().setPosition({5, 0, 0});
   seconds(0.1);
   EXPECT_FALSE(flag.adaItemTerisi);
+}
+
+// Slots with trigger volumes and goods as small trigger boxes on kinematic bodies, as in the
+// scene: goods fly into their slots from the west end of the table, across the slots before
+// theirs, tagged "Untagged" as the carry stack tags them when it hands them over.
+class SlotVolumeTest : public TableTest {
+ protected:
+  Table& volumes(int slots) {
+    Table& t = table(slots);
+    for (const ObjectRef& slot : t.posisiItem) {
+      slot->transform().setEulerAngles({0, 0, 0});
+      auto& box = slot->addComponent<engine::BoxCollider>();
+      box.isTrigger = true;
+      box.size = {0.6f, 0.5f, 0.9f};
+    }
+    return t;
+  }
+  std::vector<ObjectRef> deliver(Table& t, const std::vector<std::string>& names) {
+    std::vector<ObjectRef> goods;
+    for (const std::string& name : names) {
+      GameObject& g = good(name);
+      g.transform().setPosition({-3, 1, 0});
+      g.addComponent<engine::Rigidbody>().isKinematic = true;
+      auto& box = g.addComponent<engine::BoxCollider>();
+      box.isTrigger = true;
+      box.size = {0.2f, 0.2f, 0.2f};
+      goods.emplace_back(g);
+    }
+    t.PlaceItemsOnTable(goods);
+    for (const ObjectRef& g : goods) g->setTag("Untagged");
+    return goods;
+  }
+  static int occupiedCount(const Table& t) {
+    int n = 0;
+    for (size_t i = 0; i < t.posisiItem.size(); ++i) n += occupied(t, static_cast<int>(i));
+    return n;
+  }
+  // Goods standing within 0.1 of slot `slot`.
+  static int goodsOn(const Table& t, int slot, const std::vector<ObjectRef>& goods) {
+    int n = 0;
+    for (const ObjectRef& g : goods)
+      n += g && distance(g->transform().position(), t.posisiItem[static_cast<size_t>(slot)]->transform().position()) < 0.1f;
+    return n;
+  }
+};
+
+TEST_F(SlotVolumeTest, GoodsFlyingAcrossFilledSlotsLeaveThemOccupied) {
+  Table& t = volumes(4);
+  std::vector<ObjectRef> all = deliver(t, {"A", "B"});
+  seconds(1.1);
+  ASSERT_EQ(t.storedItems.size(), 2u);
+  // C and D fly to slots 2 and 3 across the volumes of slots 0 and 1, which keep their goods.
+  for (const ObjectRef& g : deliver(t, {"C", "D"})) all.push_back(g);
+  seconds(0.9);
+  EXPECT_EQ(t.GetAvailablePositionCount(t), 0);
+  log_.clear();
+  for (const ObjectRef& g : deliver(t, {"E", "F"})) all.push_back(g);
+  EXPECT_EQ(log_.texts(LogLevel::Warning), (std::vector<std::string>{"Table is full. Cannot place item: E",
+                                                                     "Table is full. Cannot place item: F"}));
+  seconds(1.5);
+  EXPECT_EQ(t.storedItems.size(), 4u);
+  for (int slot = 0; slot < 4; ++slot) EXPECT_EQ(goodsOn(t, slot, all), 1) << "slot " << slot;
+  EXPECT_EQ(occupiedCount(t), 4);
+}
+
+TEST_F(SlotVolumeTest, AGoodTakenAwayFreesOnlyItsOwnSlotWhateverItFliesPast) {
+  Table& t = volumes(3);
+  const std::vector<ObjectRef> goods = deliver(t, {"A", "B", "C"});
+  seconds(1.1);
+  // The shopper takes A from slot 0 and carries it off east, across slots 1 and 2.
+  GameObject* taken = t.TakeFirstStoredItem();
+  ASSERT_EQ(taken, goods[0].get());
+  EXPECT_FALSE(occupied(t, 0));
+  taken->transform().setPosition({2, 1, 0});
+  seconds(0.1);
+  taken->transform().setPosition({4, 1, 0});
+  seconds(0.1);
+  taken->transform().setPosition({8, 1, 0});
+  seconds(0.1);
+  EXPECT_FALSE(occupied(t, 0));
+  EXPECT_TRUE(occupied(t, 1));
+  EXPECT_TRUE(occupied(t, 2));
+  EXPECT_EQ(t.GetAvailablePositionCount(t), 1);
+}
+
+TEST_F(SlotVolumeTest, ASlotWhoseGoodIsRemovedIsFreedThoughNoExitComes) {
+  Table& t = volumes(2);
+  const std::vector<ObjectRef> goods = deliver(t, {"A", "B"});
+  seconds(1.1);
+  world_.destroy(*goods[1].get());
+  seconds(0.1);
+  EXPECT_TRUE(occupied(t, 0));
+  EXPECT_FALSE(occupied(t, 1));
+}
+
+TEST_F(SlotVolumeTest, AGoodRemovedDuringItsFlightLeavesItsSlotFree) {
+  Table& t = volumes(2);
+  const std::vector<ObjectRef> goods = deliver(t, {"A"});
+  seconds(0.3);
+  ASSERT_TRUE(occupied(t, 0));
+  world_.destroy(*goods[0].get());
+  seconds(0.1);
+  EXPECT_FALSE(occupied(t, 0));
+  EXPECT_EQ(t.GetAvailablePositionCount(t), 2);
 }
 
 }  // namespace

@@ -113,6 +113,22 @@ TEST_F(CustomerTest, ShopperAtTheCashierSpotFacesYaw90AndPaysOnceTenSecondsLater
   EXPECT_EQ(pickups(), 1);
 }
 
+// Money comes only with a good, whoever starts the pay-and-leave.
+TEST_F(CustomerTest, PayAndLeaveWithEmptyHandsPaysNothing) {
+  table({10, 0, 10}, 3);
+  game::CustomerAI& s = shopper({0, 0, 0}, true);
+  ObjectRef ref(s.gameObject());
+  const std::string path = s.gameObject().path();
+  s.startRoutine(s.WaitAndDestroy(1.0f));
+  seconds(1.1);
+  EXPECT_EQ(shop.storedMoney(), 0);
+  EXPECT_EQ(pickups(), 0);
+  EXPECT_EQ(heardCount("coin"), 0u);
+  EXPECT_TRUE(alive(ref));
+  EXPECT_EQ(log.texts(engine::LogLevel::Warning),
+            (std::vector<std::string>{"CustomerAI: '" + path + "' carries no goods; it is not paid for."}));
+}
+
 TEST_F(CustomerTest, ShopperWithSomeoneAheadWaitsForAClearWayBeforeItsCashierWait) {
   table({10, 0, 10}, 3);
   cashierSpot({0.5f, 0, 0.5f});

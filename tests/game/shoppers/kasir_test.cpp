@@ -1,6 +1,8 @@
 // The cashier counter: serving while the player is there, the alert when nobody is, the
 // anger of a queue left alone, and the rule that a shopper pays at most once whichever of
-// its own wait, its serving and its angry removal falls due first.
+// its own wait, its serving and its angry removal falls due first. The counter deals with
+// shoppers bringing a good: one with empty hands is passing by, and a removed shopper
+// leaves the list with its pending anger checks.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -35,7 +37,7 @@ TEST_F(KasirTest, ShopperServedAtTheCounterLeavesOneSecondLaterAndPaysOnce) {
   playerToCounter();
   frames(3);
   ASSERT_TRUE(zone->playerArrived);
-  game::CustomerAI& s = shopper({-1, 0, -1}, true);
+  game::CustomerAI& s = carrier({-1, 0, -1}, true);
   ObjectRef ref(s.gameObject());
   const engine::Ref<game::CustomerAI> served(s);
   frames(2);  // enter, then the first stay: served
@@ -55,14 +57,14 @@ TEST_F(KasirTest, ShopperServedAtTheCounterLeavesOneSecondLaterAndPaysOnce) {
 }
 
 TEST_F(KasirTest, AlertSoundsOnceUntilThePlayerHasComeAndGone) {
-  shopper({-1, 0, -1}, true);
+  carrier({-1, 0, -1}, true);
   frames(3);
   EXPECT_EQ(heardCount("alert"), 1u);
   EXPECT_TRUE(zone->popupTriggered);
   EXPECT_TRUE(shop.panelShown(2));
   EXPECT_EQ(logged("Customer added to the list."), 1u);
 
-  shopper({1, 0, -1}, true);
+  carrier({1, 0, -1}, true);
   frames(10);
   EXPECT_EQ(heardCount("alert"), 1u);
   EXPECT_EQ(logged("Customer added to the list."), 1u);
@@ -78,14 +80,14 @@ TEST_F(KasirTest, AlertSoundsOnceUntilThePlayerHasComeAndGone) {
   EXPECT_FALSE(zone->popupTriggered);
   EXPECT_EQ(heardCount("alert"), 1u);
 
-  shopper({-1, 0, 1}, true);
+  carrier({-1, 0, 1}, true);
   frames(3);
   EXPECT_EQ(heardCount("alert"), 2u);
   EXPECT_EQ(logged("Customer added to the list."), 2u);
 }
 
 TEST_F(KasirTest, UnattendedQueueGetsAngryAfterTenSecondsAndLeavesUnpaidTwelveSecondsLater) {
-  game::CustomerAI& s = shopper({-1, 0, -1}, true);
+  game::CustomerAI& s = carrier({-1, 0, -1}, true);
   ObjectRef ref(s.gameObject());
   frames(2);  // the first stay: alert and the first anger check
   EXPECT_TRUE(s.isInQueue);
@@ -106,7 +108,7 @@ TEST_F(KasirTest, UnattendedQueueGetsAngryAfterTenSecondsAndLeavesUnpaidTwelveSe
 }
 
 TEST_F(KasirTest, PlayerArrivingBeforeTheFirstAngerCheckServesTheQueueWithoutAnger) {
-  shopper({-1, 0, -1}, true);
+  carrier({-1, 0, -1}, true);
   frames(2);
   seconds(8);
   playerToCounter();
@@ -119,7 +121,7 @@ TEST_F(KasirTest, PlayerArrivingBeforeTheFirstAngerCheckServesTheQueueWithoutAng
 }
 
 TEST_F(KasirTest, ShopperLeavingTheZoneIsUnregisteredAndItsAngerChecksComeToNothing) {
-  game::CustomerAI& s = shopper({-1, 0, -1}, true);
+  game::CustomerAI& s = carrier({-1, 0, -1}, true);
   frames(3);
   ASSERT_TRUE(zone->isListed(&s));
   s.transform().setPosition({8, 0, -8});
@@ -150,8 +152,64 @@ TEST_F(KasirTest, RegisteringLogsTheListAndItsCount) {
                          }));
 }
 
-// A shopper that paid by itself stays listed; the allocator may hand its memory to the next
-// shopper, which must still be registered as a shopper of its own.
+// Shoppers pass the zone with empty hands only where the layout sends them across it; the
+// counter leaves them alone either way: no serving, no money, no alert, no anger.
+class EmptyHandsInTheZone : public KasirTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EmptyHandsInTheZone, IsNeitherServedNorPaidAndAlertsOrAngersNobody) {
+  const bool attended = GetParam();
+  if (attended) playerToCounter();
+  game::CustomerAI& s = shopper({-1, 0, -1}, true);
+  ObjectRef ref(s.gameObject());
+  // Past the first anger check (10 s) and short of giving up on its far table (20 s).
+  seconds(19);
+  EXPECT_TRUE(alive(ref));
+  EXPECT_EQ(shop.storedMoney(), 0);
+  EXPECT_EQ(pickups(), 0);
+  EXPECT_EQ(heardCount("coin"), 0u);
+  EXPECT_EQ(heardCount("alert"), 0u);
+  EXPECT_FALSE(shop.panelShown(2));
+  EXPECT_EQ(logged("Customers became angry!"), 0u);
+  EXPECT_FALSE(s.EmotMarah->activeSelf());
+  EXPECT_FALSE(zone->isListed(&s));
+  EXPECT_EQ(zone->playerArrived, attended);
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayerAtTheCounterOrAway, EmptyHandsInTheZone, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Attended" : "Unattended"; });
+
+// A removed object sends no exit event: the shopper leaves the list as it goes, so the
+// anger checks it left pending neither log nor anger the shopper who comes next.
+TEST_F(KasirTest, ShopperThatPaidByItselfLeavesTheListAndItsPendingChecksAngerNobody) {
+  game::CustomerAI& first = carrier({-1, 0, -1}, true);
+  const engine::Ref<game::CustomerAI> gone(first);
+  frames(2);
+  ASSERT_TRUE(zone->isListed(gone));
+  first.startRoutine(first.WaitAndDestroy(1.0f));  // its own wait at the cashier spot ends
+  seconds(1.1);
+  ASSERT_FALSE(gone);
+  EXPECT_EQ(shop.storedMoney(), 50);
+  EXPECT_FALSE(zone->isListed(gone));
+  EXPECT_TRUE(zone->customersInKasir.empty());
+
+  seconds(4);
+  game::CustomerAI& next = carrier({1, 0, 1}, true);
+  frames(2);
+  ASSERT_TRUE(zone->isListed(&next));
+  // The first shopper's checks fall due from 10 s to 11.1 s after it came.
+  seconds(6.5);
+  EXPECT_EQ(logged("Customers became angry!"), 0u);
+  EXPECT_EQ(logged("Customer is angry"), 0u);
+  EXPECT_FALSE(next.EmotMarah->activeSelf());
+  EXPECT_EQ(zone->customersInKasir.size(), 1u);
+  // Its own checks, ten seconds after it came, still make it angry.
+  seconds(4);
+  EXPECT_GE(logged("Customers became angry!"), 1u);
+  EXPECT_TRUE(next.EmotMarah->activeSelf());
+}
+
+// The allocator may hand a gone shopper's memory to the next shopper, which must be
+// registered as a shopper of its own.
 TEST_F(KasirTest, NewShopperInAGoneShoppersMemoryIsRegisteredAfresh) {
   game::CustomerAI& gone = shopper({-1, 0, -1}, true);
   const void* oldAddress = &gone;
@@ -168,10 +226,10 @@ TEST_F(KasirTest, NewShopperInAGoneShoppersMemoryIsRegisteredAfresh) {
   log.clear();
   zone->AddCustomerToKasir(*reused);
   EXPECT_EQ(log.texts(), (std::vector<std::string>{"Pelanggan ditambahkan ke dalam daftar.",
-                                                   "Jumlah Pelanggan di dalam Collider: 2"}));
+                                                   "Jumlah Pelanggan di dalam Collider: 1"}));
   zone->DestroyCustomer(engine::Ref<game::CustomerAI>(*reused));
   EXPECT_FALSE(zone->isListed(reused));
-  EXPECT_EQ(zone->customersInKasir.size(), 1u);
+  EXPECT_TRUE(zone->customersInKasir.empty());
 }
 
 // The three ways a shopper can be paid for or sent away, falling due in one frame in every

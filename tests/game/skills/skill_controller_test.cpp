@@ -1,12 +1,15 @@
-// The skill panel: purchases at 2000 coins write both skill keys, refusals charge nothing,
-// maxed skills hide their buy controls, and saved levels come back at start.
+// The skill panel: purchases at 2000 coins write the skill keys without ever lowering the
+// other skill, refusals charge nothing, maxed skills hide their buy controls, and saved
+// levels come back at start.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "game/player/magnet.h"
 #include "game/player/skill_controller.h"
+#include "game/player/third_person_controller.h"
 #include "tests/game/core/workshop_fixture.h"
 
 namespace {
@@ -55,12 +58,16 @@ TEST(Skills, BeforeAnyPurchaseThePanelShowsItsStartLevels) {
   EXPECT_FALSE(Prefs::hasKey("LariSkill"));
 }
 
-TEST(Skills, EitherFirstPurchaseWritesBothKeysAndFlushes) {
+// The walker walks at 4 and the carry stack holds 1 while their keys were never written;
+// the panel starts the run skill at 2, below that. A purchase writes the skill it bought,
+// and the other one only where that cannot lower what the player has.
+TEST(Skills, EitherFirstPurchaseWritesItsKeyAndNeverLowersTheOtherSkill) {
   struct Case {
     bool carry;
-    int bawa, lari;
+    int bawa, lari;  // -1: not written
   };
-  for (const Case& c : {Case{true, 2, 2}, Case{false, 1, 6}}) {
+  for (const Case& c : {Case{true, 2, -1}, Case{false, 1, 6}}) {
+    SCOPED_TRACE(c.carry ? "carry first" : "run first");
     SkillPanel p(2000);
     if (c.carry) p.skills->BuySkill();
     else p.skills->BuySkill2();
@@ -72,6 +79,52 @@ TEST(Skills, EitherFirstPurchaseWritesBothKeysAndFlushes) {
     EXPECT_EQ(c.carry ? p.carryText->text : p.runText->text,
               "Skill Level: " + std::to_string(c.carry ? c.bawa : c.lari));
   }
+}
+
+// What the player can do after each purchase, read by the carry stack and the walker
+// themselves: no purchase ever takes anything away.
+TEST(Skills, EveryPurchaseOrderOnlyEverRaisesCapacityAndSpeed) {
+  for (const std::string order : {"BBBBLL", "LBLBBB", "LLBBBB"}) {
+    SCOPED_TRACE(order);
+    SkillPanel p(6 * 2000);
+    auto& player = p.world.createObject("Player");
+    auto& magnet = player.addComponent<game::Magnet>();
+    magnet.player = &player;
+    auto& walker = player.addComponent<game::ThirdPersonController>();
+    p.world.tick(kFrame);
+    int capacity = magnet.jumlahDibawa;
+    float speed = walker.movementSpeed;
+    EXPECT_EQ(capacity, 1);
+    EXPECT_EQ(speed, 4.0f);
+    for (char step : order) {
+      if (step == 'B') p.skills->BuySkill();
+      else p.skills->BuySkill2();
+      p.world.tick(kFrame);
+      EXPECT_GE(magnet.jumlahDibawa, capacity) << "after " << step;
+      EXPECT_GE(walker.movementSpeed, speed) << "after " << step;
+      EXPECT_TRUE(magnet.jumlahDibawa > capacity || walker.movementSpeed > speed) << "bought nothing: " << step;
+      capacity = magnet.jumlahDibawa;
+      speed = walker.movementSpeed;
+    }
+    EXPECT_EQ(capacity, 5);
+    EXPECT_EQ(speed, 10.0f);
+  }
+}
+
+// A new save: the panel says level 1, and the carry stack holds one good.
+TEST(Skills, ANewSaveCarriesWhatThePanelShows) {
+  SkillPanel p(0);
+  auto& player = p.world.createObject("Player");
+  auto& magnet = player.addComponent<game::Magnet>();
+  magnet.player = &player;
+  magnet.itemTags = {"Ban"};
+  auto& tyre = p.world.createObject("Ban");
+  tyre.setTag("Ban");
+  tyre.transform().setPosition({1, 0, 0});
+  p.world.runFrames(2, kFrame);
+  EXPECT_EQ(p.carryText->text, "Skill Level: " + std::to_string(magnet.jumlahDibawa));
+  ASSERT_EQ(magnet.itemsInStack.size(), 1u);
+  EXPECT_EQ(magnet.itemsInStack[0].get(), &tyre);
 }
 
 TEST(Skills, TooLittleMoneyRefusesWithSoundAndNoticeAndChargesNothing) {
