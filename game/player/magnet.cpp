@@ -172,7 +172,7 @@ void Magnet::payOut() {
   }
   const int received = kCoinsPerPickup * fresh;
   const int balance =
-      money::saturatingAdd(engine::Prefs::getInt(keys::PlayerMoney, keys::PlayerMoneyFallback), received);
+      money::saturatingAdd(money::storedBalance(keys::PlayerMoneyFallback), received);
   engine::Prefs::setInt(keys::PlayerMoney, balance);
   engine::log::info("Player received " + engine::text::fromInt(received) +
                     " money. Total money: " + engine::text::fromInt(balance));

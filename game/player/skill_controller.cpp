@@ -7,6 +7,7 @@
 #include "engine/ui/slider.h"
 #include "game/core/game_managers.h"
 #include "game/core/keys.h"
+#include "game/core/money.h"
 #include "game/core/sounds.h"
 #include "game/core/orvek_canvas_notif.h"
 #include "game/player/magnet.h"
@@ -31,7 +32,7 @@ void SkillController::update() {
 }
 
 bool SkillController::charge() {
-  const int m = engine::Prefs::getInt(keys::PlayerMoney, keys::PlayerMoneyFallback);
+  const int m = money::storedBalance(keys::PlayerMoneyFallback);
   if (m < kPrice) {
     GameManagers::instance->PlayAudio(sound::kRefused);
     Orvek_CanvasNotif::instance->NotifCustom(kPanelNotEnoughMoney);

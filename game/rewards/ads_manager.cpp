@@ -135,7 +135,7 @@ void AdsManager::Klick7xmunculiklan() {
 void AdsManager::InterstitialClosed() { engine::log::info("Interstitial closed -> Resume Game"); }
 
 void AdsManager::Rewards(int coinsToAdd) {
-  const int balance = engine::Prefs::getInt(keys::PlayerMoney, keys::PlayerMoneyFallback);
+  const int balance = money::storedBalance(keys::PlayerMoneyFallback);
   engine::Prefs::setInt(keys::PlayerMoney, money::saturatingAdd(balance, coinsToAdd));
   engine::Prefs::flush();
 }

@@ -74,7 +74,7 @@ void ClaimCode::compare(const std::string& inputCode, const std::string& serverT
     refuse("Kode klaim sudah pernah digunakan sebelumnya.", false);
     return;
   }
-  const int balance = engine::Prefs::getInt(keys::PlayerMoney, keys::PlayerMoneyFallback);
+  const int balance = money::storedBalance(keys::PlayerMoneyFallback);
   engine::Prefs::setInt(keys::PlayerMoney, money::saturatingAdd(balance, kRewardCoins));
   engine::Prefs::setString(keys::ClaimedCodes,
                            claimcodes::listAppend(engine::Prefs::getString(keys::ClaimedCodes), code));

@@ -10,6 +10,7 @@
 #include "engine/ui/input_field.h"
 #include "game/core/game_managers.h"
 #include "game/core/keys.h"
+#include "game/core/money.h"
 #include "game/core/sounds.h"
 #include "game/core/orvek_canvas_notif.h"
 
@@ -52,7 +53,7 @@ void KostumBanner::onDestroy() {
 }
 
 void KostumBanner::BuyBanner() {
-  const int m = engine::Prefs::getInt(keys::PlayerMoney, keys::PlayerMoneyFallback);
+  const int m = money::storedBalance(keys::PlayerMoneyFallback);
   if (m < kPrice) {
     banner->setActive(false);
     GameManagers::instance->PlayAudio(sound::kRefused);
@@ -74,7 +75,7 @@ void KostumBanner::BuyBanner() {
 }
 
 void KostumBanner::ChangeText() {
-  const int m = engine::Prefs::getInt(keys::PlayerMoney, keys::PlayerMoneyFallback);
+  const int m = money::storedBalance(keys::PlayerMoneyFallback);
   if (m < kTextPrice) {
     GameManagers::instance->PlayAudio(sound::kRefused);
     Orvek_CanvasNotif::instance->NotifCustom(kPanelNotEnoughMoney);

@@ -9,6 +9,7 @@
 #include "engine/scene/fields.h"
 #include "game/core/game_managers.h"
 #include "game/core/keys.h"
+#include "game/core/money.h"
 #include "game/core/sounds.h"
 #include "game/core/orvek_canvas_notif.h"
 #include "game/shopfloor/tempat_expand.h"
@@ -76,7 +77,7 @@ void PosisiTempat::FungsiBeliMeja() {
   // The offer may have been raised long before the control is pressed (money spent in the
   // meantime), or for an area bought since: both are tested again here, so an area is never
   // granted without being paid for.
-  const int balance = engine::Prefs::getInt(keys::PlayerMoney, manager.money);
+  const int balance = money::storedBalance(manager.money);
   const std::string saved = engine::Prefs::getString(keys::SavedIDTempat);
   if (keys::tempatListHas(saved, IDTempats)) {
     refuse("Tempat " + area.NamaTempat + " sudah dibeli.");
