@@ -8,7 +8,7 @@ namespace app {
 std::string usage() {
   return "usage: rodadua [--headless] [--scene NAME] [--scenes-dir DIR] [--data-dir DIR]\n"
          "               [--seed N] [--frame-time S] [--frames N] [--script FILE]\n"
-         "               [--screenshot FILE] [--autoplay SECONDS]\n";
+         "               [--screenshot FILE] [--autoplay SECONDS] [--dev-money-key]\n";
 }
 
 namespace {
@@ -30,6 +30,8 @@ std::string parseOptions(const std::vector<std::string>& args, Options& out) {
     std::string v, problem;
     if (a == "--headless") {
       out.headless = true;
+    } else if (a == "--dev-money-key") {
+      out.devMoneyKey = true;
     } else if (a == "--help" || a == "-h") {
       out.help = true;
     } else if (a == "--scene") {

@@ -26,6 +26,8 @@ struct Options {
   // Seconds of play by the autoplay player (0: none). Without a display and without a
   // script or frame count, the program plays this way on its own.
   double autoplaySeconds = 0;
+  // A developer's key that adds coins in the garage; never on in a normal run.
+  bool devMoneyKey = false;
   bool help = false;
 };
 

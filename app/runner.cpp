@@ -15,6 +15,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_folder.h"
 #include "engine/scene/scene_loader.h"
+#include "game/garage/shop_manager.h"
 
 namespace app {
 
@@ -92,6 +93,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
 
   engine::World world;
   world.random().seed(options.seed);
+  game::ShopManager::debugMoneyKey = options.devMoneyKey;
 
   engine::PrefsStore store;
   if (options.dataDir.empty()) store.open(engine::prefsFile());

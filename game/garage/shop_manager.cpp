@@ -12,7 +12,7 @@
 #include "game/core/keys.h"
 #include "game/core/money.h"
 #include "game/garage/display_copy.h"
-#include "game/garage/scene_change.h"
+#include "game/core/scene_change.h"
 
 namespace game {
 

@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/fields.h"
+#include "game/core/scene_change.h"
 #include "game/racing/ai_bike_control.h"
 #include "game/racing/bike_chase_camera.h"
 #include "game/racing/bike_hud.h"
@@ -47,7 +48,10 @@ void FreeRideManager::awake() {
   if (BikeHud* h = hud.get()) h->bike = ridden_;
 }
 
-void FreeRideManager::KembaliKeGarasi() { world().loadScene(garageScene); }
+void FreeRideManager::KembaliKeGarasi() {
+  // Never inside the tap that asked: the scene changes at the end of the frame.
+  changeSceneAtEndOfFrame(*this, garageScene);
+}
 
 }  // namespace game
 

@@ -10,6 +10,7 @@
 #include "engine/services/advertising.h"
 #include "game/core/keys.h"
 #include "game/core/money.h"
+#include "game/core/scene_change.h"
 #include "game/rewards/free_coins_text.h"
 
 namespace game {
@@ -140,7 +141,10 @@ void AdsManager::Rewards(int coinsToAdd) {
   engine::Prefs::flush();
 }
 
-void AdsManager::LoadSceneByName(const std::string& sceneName) { world().loadScene(sceneName); }
+void AdsManager::LoadSceneByName(const std::string& sceneName) {
+  // Never inside the tap that asked: the scene changes at the end of the frame.
+  changeSceneAtEndOfFrame(*this, sceneName);
+}
 
 void AdsManager::KeluarGame() {
   SaveClaimData();

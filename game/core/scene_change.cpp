@@ -1,4 +1,4 @@
-#include "game/garage/scene_change.h"
+#include "game/core/scene_change.h"
 
 #include "engine/core/routine.h"
 #include "engine/core/world.h"
