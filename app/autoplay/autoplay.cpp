@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
+#include "game/core/keys.h"
 #include "game/player/magnet.h"
 #include "game/service/service_job.h"
 #include "game/shopfloor/table.h"
@@ -27,6 +29,10 @@ constexpr float kBackOff = 1.8f;
 constexpr double kSettleSeconds = 1.1;
 // Any single goal ends after this long, whatever it waits for.
 constexpr double kGoalSeconds = 30.0;
+// Money pickups this close together are one payment.
+constexpr float kColumnReach = 1.0f;
+// Standing on a buy spot this long without an offer: step off and on again.
+constexpr double kOfferWait = 2.0;
 
 template <class T>
 T* nearest(const std::vector<T*>& list, engine::Vec3 from, auto position) {
@@ -43,7 +49,8 @@ T* nearest(const std::vector<T*>& list, engine::Vec3 from, auto position) {
 }
 }  // namespace
 
-Autoplay::Autoplay(engine::World& world) : world_(world), view_(world), walker_(world), tally_(world) {}
+Autoplay::Autoplay(engine::World& world)
+    : world_(world), view_(world), shopping_(world), walker_(world), tally_(world) {}
 
 Autoplay::~Autoplay() { walker_.stop(); }
 
@@ -74,8 +81,18 @@ void Autoplay::begin(Goal goal, engine::GameObject* target, const std::string& t
 
 void Autoplay::giveUp(double seconds) {
   tally_.countStuck();
-  if (engine::GameObject* t = target_.get()) avoid_.emplace_back(t, world_.time().time + seconds);
-  else if (goal_ == Goal::Counter) counterAvoidedUntil_ = world_.time().time + seconds;
+  const double until = world_.time().time + seconds;
+  if (engine::GameObject* t = target_.get()) {
+    avoid_.emplace_back(t, until);
+    // A payment lies in a column of pickups: what keeps the player from one keeps it from
+    // all of them.
+    if (goal_ == Goal::Money)
+      for (engine::GameObject* m : view_.moneyOnFloor())
+        if (m != t && Walker::flatDistance(m->transform().position(), t->transform().position()) < kColumnReach)
+          avoid_.emplace_back(m, until);
+  } else if (goal_ == Goal::Counter) {
+    counterAvoidedUntil_ = until;
+  }
 }
 
 void Autoplay::backOff(engine::Vec3 from, engine::Vec3 player) {
@@ -93,17 +110,72 @@ void Autoplay::step() {
   const engine::GameObject* player = view_.player();
   if (!player) {
     walker_.stop();
+    tally_.settle();
     return;
   }
   if (engine::GameObject* button = view_.openButton()) {
     // The finger goes to the button first; the shop has to be open before anyone comes.
     button->getComponent<engine::ui::Button>()->click();
   }
+  shop();
   if (goal_ == Goal::None) decide(*player);
   act(*player);
+  tally_.settle();
+}
+
+void Autoplay::shop() {
+  const std::optional<Purchase> want = shopping_.next();
+  // Areas are bought on foot (see decideBuy); the rest with a tap wherever the player is.
+  if (!want || want->kind == Purchase::Kind::Area || !shopping_.affordable(*want)) return;
+  if (world_.time().time < panelRetryAt_) return;
+  if (shopping_.buyAtPanel(*want)) tally_.countPurchase(*want);
+  else panelRetryAt_ = world_.time().time + kAvoidSeconds;
+}
+
+bool Autoplay::decideBuy() {
+  const std::optional<Purchase> want = shopping_.next();
+  if (!want || want->kind != Purchase::Kind::Area || !shopping_.affordable(*want)) return false;
+  engine::GameObject* spot = shopping_.spotOf(want->level);
+  if (!spot || avoided(spot)) return false;
+  begin(Goal::Buy, spot);
+  buying_ = *want;
+  onSpotSince_ = -1;
+  return true;
+}
+
+bool Autoplay::actBuy(const engine::GameObject& player) {
+  engine::GameObject* spot = target_.get();
+  if (shopping_.made(buying_) || !shopping_.affordable(buying_) || !spot) return false;
+  walker_.walkTo(spot->transform().position(), 0.3f);
+  const Walker::State s = walker_.step(player);
+  const double now = world_.time().time;
+  if (s == Walker::State::Stuck) {
+    giveUp(kAvoidSeconds);
+    return false;
+  }
+  if (s == Walker::State::Arrived && onSpotSince_ < 0) onSpotSince_ = now;
+  if (onSpotSince_ < 0) return true;
+  // The offer buys the area last stepped on; tap only while that is this one.
+  engine::ui::Button* offer = shopping_.offerButton();
+  const int steppedOn = engine::Prefs::getInt(game::keys::IDTempats, 0);
+  if (offer && steppedOn == buying_.level) {
+    offer->click();
+    if (shopping_.made(buying_)) tally_.countPurchase(buying_);
+    else giveUp(kAvoidSeconds);
+    return false;
+  }
+  // The offer comes on stepping onto the spot; a player already standing there when the
+  // money came in steps off and on again.
+  if (now - onSpotSince_ > kOfferWait) {
+    giveUp(kAvoidSeconds);
+    backOff(spot->transform().position(), player.transform().position());
+  }
+  return true;
 }
 
 void Autoplay::decide(const engine::GameObject& player) {
+  const bool counterCalls = view_.shoppersAtCounter() > 0 && counterAvoidedUntil_ <= world_.time().time;
+  if (!counterCalls && decideBuy()) return;
   const game::Magnet* magnet = view_.magnet();
   const size_t n = carried();
   const bool done = n > 0 && magnet ? decideCarrying(player, magnet->pickedItemTag(), n) : decideEmpty(player);
@@ -115,9 +187,11 @@ void Autoplay::decide(const engine::GameObject& player) {
 bool Autoplay::decideCarrying(const engine::GameObject& player, const std::string& tag, size_t n) {
   const engine::Vec3 at = player.transform().position();
   auto where = [](const engine::GameObject& g) { return g.transform().position(); };
+  // Only the top of the stack goes to a bike, so it has to be the part the bike asks for.
+  const std::string top = view_.topPartNumber();
   std::vector<engine::GameObject*> bikes;
   for (const WaitingBike& b : view_.waitingBikes())
-    if (b.goodsTag == tag && !avoided(b.bike)) bikes.push_back(b.bike);
+    if (b.goodsTag == tag && !top.empty() && b.partNumber == top && !avoided(b.bike)) bikes.push_back(b.bike);
   if (engine::GameObject* bike = nearest(bikes, at, where)) {
     begin(Goal::Serve, bike, tag);
     return true;
@@ -189,7 +263,8 @@ bool Autoplay::decideEmpty(const engine::GameObject& player) {
 void Autoplay::act(const engine::GameObject& player) {
   const engine::Vec3 at = player.transform().position();
   engine::GameObject* target = target_.get();
-  const bool needsTarget = goal_ == Goal::Fetch || goal_ == Goal::Deliver || goal_ == Goal::Money || goal_ == Goal::Serve;
+  const bool needsTarget = goal_ == Goal::Fetch || goal_ == Goal::Deliver || goal_ == Goal::Money ||
+                           goal_ == Goal::Serve || goal_ == Goal::Buy;
   if ((needsTarget && !target) || elapsed() > kGoalSeconds) {
     walker_.stop();
     goal_ = Goal::None;
@@ -275,6 +350,9 @@ void Autoplay::act(const engine::GameObject& player) {
       if (s == Walker::State::Walking && elapsed() < 2.0) return;
       break;
     }
+    case Goal::Buy:
+      if (actBuy(player)) return;
+      break;
     case Goal::Settle:
       walker_.stop();
       if (elapsed() < kSettleSeconds) return;

@@ -3,14 +3,18 @@
 // input (the walking axes and button clicks), and reports what it earned.
 //
 // Its plan, re-made whenever a goal ends: open the shop; serve shoppers waiting at the
-// counter; pick up money lying about; bring a waiting service bike the part it shows;
-// fetch goods from a restock point for a table with room and walk them into that table.
-// A goal it cannot get closer to is given up and its target avoided for a while.
+// counter; walk onto the buy spot of the next shop area once it can pay for it; pick up
+// money lying about; bring a waiting service bike the part it shows; fetch goods from a
+// restock point for a table with room and walk them into that table. Skills and the banner
+// are bought with a tap on their panel buttons as soon as the balance covers them, in the
+// order of the shopping list (see shopping.cpp). A goal it cannot get closer to is given up
+// and its target avoided for a while.
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/autoplay/shop_view.h"
+#include "app/autoplay/shopping.h"
 #include "app/autoplay/tally.h"
 #include "app/autoplay/walker.h"
 #include "engine/core/object.h"
@@ -22,7 +26,7 @@ namespace app {
 class Autoplay {
  public:
   // What the player is busy with.
-  enum class Goal { None, Fetch, Deliver, Money, Counter, Serve, Back, Settle };
+  enum class Goal { None, Fetch, Deliver, Money, Counter, Serve, Back, Settle, Buy };
 
   // Plays in `world`, which has the workshop loaded; counting starts now.
   explicit Autoplay(engine::World& world);
@@ -33,7 +37,8 @@ class Autoplay {
 
   // One frame of play; call once before each World::tick.
   void step();
-  // The report, e.g. "Autoplay: 120 s, uang 0 -> 350, barang diletakkan 12, ...".
+  // The report: "Autoplay: 120 s, uang 0 -> 350, barang diletakkan 12, ...", a line of
+  // details and purchases, and the earnings of every ten minutes.
   std::vector<std::string> summary() const { return tally_.summary(); }
   // The counts behind the report.
   const Tally& tally() const { return tally_; }
@@ -41,6 +46,9 @@ class Autoplay {
   Goal goal() const { return goal_; }
 
  private:
+  void shop();
+  bool decideBuy();
+  bool actBuy(const engine::GameObject& player);
   void decide(const engine::GameObject& player);
   bool decideCarrying(const engine::GameObject& player, const std::string& tag, size_t carried);
   bool decideEmpty(const engine::GameObject& player);
@@ -54,6 +62,7 @@ class Autoplay {
 
   engine::World& world_;
   ShopView view_;
+  Shopping shopping_;
   Walker walker_;
   Tally tally_;
   Goal goal_ = Goal::None;
@@ -68,6 +77,11 @@ class Autoplay {
   double counterAvoidedUntil_ = 0;
   // Whether the next fetch serves a table before a bike.
   bool tablesNext_ = false;
+  // The area being bought while the goal is Buy, and when the player reached its spot.
+  Purchase buying_;
+  double onSpotSince_ = -1;
+  // A panel tap that did not take is tried again only after this moment.
+  double panelRetryAt_ = 0;
 };
 
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include "app/autoplay/walker.h"
 #include "engine/ui/button.h"
+#include "engine/core/text.h"
 #include "engine/ui/graphic.h"
 #include "game/core/game_managers.h"
 #include "game/player/magnet.h"
@@ -140,9 +141,34 @@ std::vector<WaitingBike> ShopView::waitingBikes() const {
     if (Walker::flatDistance(bike.transform().position(), stand->transform().position()) > kParked) continue;
     // The timer shows from the moment a part is accepted.
     if (const engine::ui::Text* timer = job->Timer.get(); timer && timer->gameObject().activeSelf()) continue;
-    out.push_back({&bike, partTag(*job)});
+    out.push_back({&bike, partTag(*job), requiredNumber(*job)});
   }
   return out;
+}
+
+std::string ShopView::requiredNumber(const game::ServiceJob& job) {
+  if (auto* tyre = dynamic_cast<const game::ServiceMotorBan*>(&job))
+    return tyre->banYangDiperlukan ? engine::text::fromInt(tyre->banYangDiperlukan->IDban) : std::string();
+  if (auto* exhaust = dynamic_cast<const game::ServiceKnalpot*>(&job))
+    return exhaust->knalpotYangDiperlukan ? engine::text::fromInt(exhaust->knalpotYangDiperlukan->IDKnalpot)
+                                          : std::string();
+  if (auto* oil = dynamic_cast<const game::ServiceOli*>(&job))
+    return oil->oliiiiYangDiperlukan ? engine::text::fromInt(oil->oliiiiYangDiperlukan->IDOliiii) : std::string();
+  return {};
+}
+
+std::string ShopView::partNumberOf(const engine::GameObject& good) {
+  if (const game::Item* tyre = good.getComponent<game::Item>()) return tyre->ID_BAN;
+  if (const game::ItemKnalpot* exhaust = good.getComponent<game::ItemKnalpot>()) return exhaust->ID_KNALPOT;
+  if (const game::itemOli* oil = good.getComponent<game::itemOli>()) return oil->ID_OLI;
+  return {};
+}
+
+std::string ShopView::topPartNumber() const {
+  const game::Magnet* m = magnet();
+  if (!m || m->itemsInStack.empty()) return {};
+  const engine::GameObject* top = m->itemsInStack.back().get();
+  return top ? partNumberOf(*top) : std::string();
 }
 
 engine::GameObject* ShopView::openButton() const {

@@ -24,6 +24,8 @@ struct WaitingBike {
   engine::GameObject* bike = nullptr;
   // Tag of the goods that carry the part it asks for; empty when no restock point makes it.
   std::string goodsTag;
+  // The part number it asks for, as goods carry it; empty when it asks for none.
+  std::string partNumber;
 };
 
 class ShopView {
@@ -57,9 +59,14 @@ class ShopView {
   std::vector<WaitingBike> waitingBikes() const;
   // The shop's open button when the shop is closed and the button can be pressed.
   engine::GameObject* openButton() const;
+  // The part number a good carries (tyre, exhaust or oil), or empty.
+  static std::string partNumberOf(const engine::GameObject& good);
+  // The part number of the good on top of the carry stack, or empty.
+  std::string topPartNumber() const;
 
  private:
   std::string partTag(const game::ServiceJob& job) const;
+  static std::string requiredNumber(const game::ServiceJob& job);
 
   engine::World& world_;
 };

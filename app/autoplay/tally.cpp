@@ -20,11 +20,21 @@ bool startsWith(const std::string& s, std::string_view prefix) { return s.rfind(
 }  // namespace
 
 Tally::Tally(engine::World& world)
-    : world_(world), startedAt_(world.time().time), moneyAtStart_(money()) {}
+    : world_(world), startedAt_(world.time().time), moneyAtStart_(money()), moneySettled_(moneyAtStart_) {}
 
 int Tally::money() const { return engine::Prefs::getInt(game::keys::PlayerMoney, game::keys::PlayerMoneyFallback); }
 
 void Tally::step() {
+  // Between two steps only the game moves the balance; a rise is money earned.
+  const int now = money();
+  const double into = world_.time().time - startedAt_;
+  const size_t block = static_cast<size_t>(std::max(0.0, into - 1e-9) / kBlockSeconds);
+  if (blocks_.size() < block + 1) blocks_.resize(block + 1, 0);
+  if (now > moneySettled_) {
+    earnings_ += now - moneySettled_;
+    blocks_[block] += now - moneySettled_;
+  }
+  moneySettled_ = now;
   for (const engine::LogLine& line : log_.lines()) {
     if (line.level == engine::LogLevel::Error) ++errors_;
     if (startsWith(line.text, "Item placed on table: ")) ++goodsPlaced_;
@@ -57,15 +67,34 @@ void Tally::countPayments() {
   }
 }
 
+void Tally::countPurchase(const Purchase& p) {
+  spent_ += p.price;
+  switch (p.kind) {
+    case Purchase::Kind::Carry: ++carryBought_; break;
+    case Purchase::Kind::Run: ++runBought_; break;
+    case Purchase::Kind::Area: areas_.push_back(p.level); break;
+    case Purchase::Kind::Banner: bannerBought_ = true; break;
+  }
+}
+
 std::vector<std::string> Tally::summary() const {
+  using engine::text::fromInt;
   const double seconds = world_.time().time - startedAt_;
   std::vector<std::string> out;
-  out.push_back("Autoplay: " + engine::text::fromInt(static_cast<long long>(seconds + 0.5)) + " s, uang " +
-                engine::text::fromInt(moneyAtStart_) + " -> " + engine::text::fromInt(money()) +
-                ", barang diletakkan " + engine::text::fromInt(goodsPlaced_) + ", pembeli membayar " +
-                engine::text::fromInt(shoppersPaid_) + ", servis selesai " + engine::text::fromInt(servicesDone_));
-  out.push_back("Autoplay: koin dipungut " + engine::text::fromInt(coinsBanked_) + ", tujuan ditinggalkan " +
-                engine::text::fromInt(stuck_) + ", galat tercatat " + engine::text::fromInt(errors_));
+  out.push_back("Autoplay: " + fromInt(static_cast<long long>(seconds + 0.5)) + " s, uang " + fromInt(moneyAtStart_) +
+                " -> " + fromInt(money()) + ", barang diletakkan " + fromInt(goodsPlaced_) + ", pembeli membayar " +
+                fromInt(shoppersPaid_) + ", servis selesai " + fromInt(servicesDone_) + ", tempat dibeli " +
+                fromInt(areasBought()) + ", skill dibeli " + fromInt(skillsBought()) + ", pendapatan " +
+                fromInt(earnings_));
+  std::string areas;
+  for (int a : areas_) areas += (areas.empty() ? "" : " ") + fromInt(a);
+  out.push_back("Autoplay: koin dipungut " + fromInt(coinsBanked_) + ", belanja " + fromInt(spent_) + " (bawa +" +
+                fromInt(carryBought_) + ", lari +" + fromInt(runBought_) + ", tempat [" + areas + "], spanduk " +
+                (bannerBought_ ? "ya" : "tidak") + "), tujuan ditinggalkan " + fromInt(stuck_) +
+                ", galat tercatat " + fromInt(errors_));
+  std::string blocks;
+  for (int b : blocks_) blocks += (blocks.empty() ? "" : " ") + fromInt(b);
+  out.push_back("Autoplay: pendapatan per 10 menit: " + (blocks.empty() ? std::string("0") : blocks));
   return out;
 }
 

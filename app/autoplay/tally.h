@@ -1,9 +1,11 @@
 #pragma once
 // What one autoplay run achieved, read the way a watcher would: the log lines the game
-// writes, the saved balance and the money pickups that show up at the payment drop point.
+// writes, the saved balance and the money pickups that show up at the payment drop point;
+// and what the player bought with it.
 #include <string>
 #include <vector>
 
+#include "app/autoplay/shopping.h"
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
@@ -15,10 +17,18 @@ class Tally {
   // Starts counting now; the balance at this moment is the starting balance.
   explicit Tally(engine::World& world);
 
-  // Takes in the lines and pickups that appeared since the last call.
+  // Game seconds of one block of the earnings report.
+  static constexpr double kBlockSeconds = 600.0;
+
+  // Takes in the lines, pickups and earnings that appeared since the last call.
   void step();
+  // Marks the balance after the player's own taps of this frame, so the next step counts
+  // only what the game paid in between.
+  void settle() { moneySettled_ = money(); }
   // Counts one target given up because the player could not get closer.
   void countStuck() { ++stuck_; }
+  // Counts one purchase made.
+  void countPurchase(const Purchase& p);
 
   // Balance when the run started.
   int moneyAtStart() const { return moneyAtStart_; }
@@ -34,6 +44,18 @@ class Tally {
   int stuck() const { return stuck_; }
   // Error lines the game logged during the run.
   int errors() const { return errors_; }
+  // Shop areas bought.
+  int areasBought() const { return static_cast<int>(areas_.size()); }
+  // Skill steps bought, carry and run together.
+  int skillsBought() const { return carryBought_ + runBought_; }
+  // Whether the banner was bought.
+  bool bannerBought() const { return bannerBought_; }
+  // Coins spent on purchases.
+  int spent() const { return spent_; }
+  // Coins the game paid in (shopper payments and banked pickups), spending not subtracted.
+  int earnings() const { return earnings_; }
+  // Earnings of each block of kBlockSeconds from the start; the last block may be partial.
+  const std::vector<int>& earningsByBlock() const { return blocks_; }
   // The report: the main line, then a line of details.
   std::vector<std::string> summary() const;
 
@@ -50,6 +72,15 @@ class Tally {
   int stuck_ = 0;
   int errors_ = 0;
   int coinsBanked_ = 0;
+  int moneySettled_ = 0;
+  int earnings_ = 0;
+  std::vector<int> blocks_;
+  int spent_ = 0;
+  int carryBought_ = 0;
+  int runBought_ = 0;
+  bool bannerBought_ = false;
+  // Area numbers bought, in order.
+  std::vector<int> areas_;
   // Pickups already counted, so a column of them is counted once each.
   std::vector<engine::ObjectRef> seenPickups_;
 };

@@ -29,6 +29,8 @@ void Walker::walkTo(engine::Vec3 goal, float radius) {
   planned_ = false;
   corners_.clear();
   next_ = 0;
+  detour_.reset();
+  detours_ = 0;
 }
 
 void Walker::stop() {
@@ -61,17 +63,59 @@ Walker::State Walker::step(const engine::GameObject& player) {
     return State::Arrived;
   }
   const double now = world_.time().time;
+  if (detour_) {
+    if (flatDistance(at, *detour_) < kCornerReached) {
+      // Aside now: the way from here is planned afresh.
+      detour_.reset();
+      plan(at);
+    } else if (now - detourAt_ > kStuckSeconds) {
+      stop();
+      return State::Stuck;
+    } else {
+      push(player, *detour_, kSlowDown * 2);
+      return State::Walking;
+    }
+  }
   if (left < best_ - kProgress) {
     best_ = left;
     bestAt_ = now;
   } else if (now - bestAt_ > kStuckSeconds) {
-    stop();
-    return State::Stuck;
+    const std::optional<engine::Vec3> aside =
+        detours_ < kMaxDetours ? stepAside(at, corners_[next_]) : std::nullopt;
+    if (!aside) {
+      stop();
+      return State::Stuck;
+    }
+    detour_ = aside;
+    detourAt_ = now;
+    bestAt_ = now;
+    ++detours_;
+    push(player, *detour_, kSlowDown * 2);
+    return State::Walking;
   }
   while (next_ + 1 < corners_.size() && flatDistance(at, corners_[next_]) < kCornerReached) ++next_;
   const engine::Vec3 corner = corners_[next_];
   push(player, corner, next_ + 1 == corners_.size() ? left : kSlowDown * 2);
   return State::Walking;
+}
+
+std::optional<engine::Vec3> Walker::stepAside(engine::Vec3 at, engine::Vec3 ahead) const {
+  float dx = ahead.x - at.x, dz = ahead.z - at.z;
+  const float len = std::hypot(dx, dz);
+  if (len < 1e-4f) return std::nullopt;
+  dx /= len;
+  dz /= len;
+  auto& nav = world_.system<engine::NavSystem>();
+  if (!nav.ensureMesh()) return std::nullopt;
+  // Half a step back and a step to one side; the second step aside of a walk tries the
+  // other side first, in case the first led nowhere.
+  const float sides[2] = {detours_ % 2 == 0 ? 1.0f : -1.0f, detours_ % 2 == 0 ? -1.0f : 1.0f};
+  for (float side : sides) {
+    const engine::Vec3 p{at.x + side * dz * kDetourStep - dx * 0.5f, at.y, at.z - side * dx * kDetourStep - dz * 0.5f};
+    const std::optional<engine::Vec3> onFloor = nav.mesh().closestPoint(p);
+    if (onFloor && flatDistance(*onFloor, p) < 0.3f) return p;
+  }
+  return std::nullopt;
 }
 
 void Walker::push(const engine::GameObject& player, engine::Vec3 toward, float distance) {

@@ -1,6 +1,9 @@
 #pragma once
 // Walking the player to a point the way a thumb on the stick would: a path over the
 // navigation mesh, then the stick pushed toward the next corner in the player's own frame.
+// The mesh does not know what stands on it (a parked bike, a crowd of shoppers): a walk
+// that stops getting closer first steps aside and tries again before it counts as stuck.
+#include <optional>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -18,6 +21,10 @@ class Walker {
   static constexpr double kStuckSeconds = 2.5;
   // Getting this much closer counts as progress.
   static constexpr float kProgress = 0.25f;
+  // Steps aside one walk may take before it counts as stuck.
+  static constexpr int kMaxDetours = 2;
+  // How far one step aside goes.
+  static constexpr float kDetourStep = 2.0f;
 
   // Walks in `world`; reads and writes only its input axes.
   explicit Walker(engine::World& world);
@@ -38,6 +45,8 @@ class Walker {
  private:
   void plan(engine::Vec3 from);
   void push(const engine::GameObject& player, engine::Vec3 toward, float distance);
+  // A point beside the way ahead that lies on the walkable floor; none when neither side is.
+  std::optional<engine::Vec3> stepAside(engine::Vec3 at, engine::Vec3 ahead) const;
 
   engine::World& world_;
   engine::Vec3 goal_{};
@@ -47,6 +56,9 @@ class Walker {
   size_t next_ = 0;
   float best_ = 0;
   double bestAt_ = 0;
+  std::optional<engine::Vec3> detour_;
+  double detourAt_ = 0;
+  int detours_ = 0;
 };
 
 }  // namespace app
