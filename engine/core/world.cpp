@@ -443,13 +443,13 @@ void World::registerScene(const std::string& name, SceneBuilder builder) {
 
 bool World::hasScene(std::string_view name) const { return scenes_.count(std::string(name)) > 0; }
 
-void World::loadScene(const std::string& name) {
+void World::loadScene(std::string name) {
   if (!hasScene(name)) {
     log::error("Scene \"" + name + "\" is not known.");
     return;
   }
   if (inFrame_) {
-    pendingScene_ = name;
+    pendingScene_ = std::move(name);
     return;
   }
   performSceneLoad(name);

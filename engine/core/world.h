@@ -156,7 +156,9 @@ class World {
   bool hasScene(std::string_view name) const;
   // Loads a scene by name: during a frame at its end, otherwise at once. Nothing of the
   // previous scene survives. An unknown name is logged and changes nothing.
-  void loadScene(const std::string& name);
+  // The name is taken by value: the caller's string often lives in the scene being
+  // cleared (a designer field of the button's own component).
+  void loadScene(std::string name);
   const std::string& sceneName() const { return sceneName_; }
   // Removes every object, template, timed action and system at once.
   void clearScene();

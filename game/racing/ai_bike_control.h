@@ -9,7 +9,8 @@
 //
 // Split by concern: ai_bike_setup.cpp (set-up, fields), bike_gearbox.cpp, bike_step.cpp
 // (per step), bike_wheel_turn.cpp (one wheel's turn of the step), bike_frame.cpp (per
-// frame), bike_driver.cpp (requests), bike_effects.cpp and bike_ground_effects.cpp.
+// frame), bike_driver.cpp (the waypoint driving, the start signal and the handlebar
+// operations), bike_effects.cpp and bike_ground_effects.cpp.
 #include <array>
 #include <string>
 #include <vector>
@@ -30,7 +31,8 @@ namespace game {
 
 class AIBikeControl : public engine::Behaviour<AIBikeControl> {
  public:
-  // --- driver (the waypoint driving comes with the race) ---
+  // --- driver ---
+  // The loop of waypoints, in driving order.
   std::vector<engine::ObjectRef> waypoints;
   engine::ObjectRef targetWaypoint;
   int targetWaypointIndex = 0;
@@ -46,7 +48,8 @@ class AIBikeControl : public engine::Behaviour<AIBikeControl> {
   ControlModeAI controlMode = ControlModeAI::simple;
   // The motorbike accepts requests; off, every step clears them.
   bool activeControl = false;
-  // The race manager (the race scene's).
+  // The object carrying the race scene's GameManagerRace: its start signal lets the
+  // driver go.
   engine::ObjectRef gameManagerInGame;
 
   // --- vehicle ---
@@ -104,9 +107,15 @@ class AIBikeControl : public engine::Behaviour<AIBikeControl> {
   void BelokKanan();
   void Lurusin();
   void BelokKananTajam();
+  // The per-frame driving decision: turn toward the target, move the target on when near,
+  // and ask for throttle, brake, boost and handlebar by the distance left.
+  void Maju();
   // Re-reads the target from targetWaypointIndex, wrapping past the end.
   void UpdateTargetWaypoint();
+  // At or within minDistance the target moves on by one.
   void CheckDistanceToWaypoint(float currentDistance);
+  // The race manager's start signal; false (said once in the log) without a race manager.
+  bool raceStarted();
 
   // False when a required reference was missing at set-up (logged once): the motorbike
   // then does nothing.
@@ -120,6 +129,13 @@ class AIBikeControl : public engine::Behaviour<AIBikeControl> {
   void onCollisionEnter(const engine::Collision& collision) override;
 
  private:
+  // The driver's parts of the set-up and of the per-frame work (bike_driver.cpp); each
+  // runs before the vehicle's part.
+  void driverSetUp();
+  void driverFrame();
+  // The motorbike is left without a target, with one log line saying why.
+  void loseTarget(const std::string& why);
+
   WheelComponent SetWheelComponent(engine::GameObject& wheel, engine::GameObject& axle, bool drive,
                                    float maxSteer);
   bool checkReferences();
@@ -146,6 +162,12 @@ class AIBikeControl : public engine::Behaviour<AIBikeControl> {
   std::array<engine::Ref<engine::media::AudioSource>, 2> effectSounds_;
   // Ground contact of each wheel in the last step: skid marks switch on changes only.
   std::array<int, 2> lastContact_{-1, -1};
+  // The race manager found behind gameManagerInGame, looked up again when that changes.
+  engine::ObjectRef managerFrom_;
+  // (a GameManagerRace, held as its base so this header needs no race manager).
+  engine::Ref<engine::Component> manager_;
+  // What the last warning about the start signal said (0: none), so it is said once.
+  int signalWarning_ = 0;
 };
 
 }  // namespace game

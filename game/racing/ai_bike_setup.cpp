@@ -51,9 +51,7 @@ WheelComponent AIBikeControl::SetWheelComponent(engine::GameObject& wheel, engin
 
 void AIBikeControl::awake() {
   // The driver's part of the set-up comes first.
-  lastWaypointIndex = static_cast<int>(waypoints.size()) - 1;
-  if (targetWaypointIndex >= 0 && targetWaypointIndex < static_cast<int>(waypoints.size()))
-    targetWaypoint = waypoints[static_cast<size_t>(targetWaypointIndex)];
+  driverSetUp();
 
   world().time().targetFrameRate = 300;
   if (bikeSetting.automaticGear) NeutralGear = false;
@@ -130,4 +128,7 @@ RODADUA_COMPONENT(game::AIBikeControl, "AIBikeControl") {
   f.operation("BelokKanan", &game::AIBikeControl::BelokKanan);
   f.operation("Lurusin", &game::AIBikeControl::Lurusin);
   f.operation("BelokKananTajam", &game::AIBikeControl::BelokKananTajam);
+  f.operation("Maju", &game::AIBikeControl::Maju);
+  f.operation("UpdateTargetWaypoint", &game::AIBikeControl::UpdateTargetWaypoint);
+  f.operation("CheckDistanceToWaypoint", &game::AIBikeControl::CheckDistanceToWaypoint);
 }

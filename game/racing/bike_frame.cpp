@@ -1,6 +1,5 @@
-// The per-frame work: the driver's clamp and manual gear keys, then the handlebar, lean,
+// The per-frame work: the driver's part (bike_driver.cpp) first, then the handlebar, lean,
 // wheelie and the correction that keeps the rigid body at roll 0 (or 180 when upside down).
-#include "engine/core/input.h"
 #include "engine/core/world.h"
 #include "game/racing/ai_bike_control.h"
 #include "game/racing/racing_math.h"
@@ -12,12 +11,7 @@ void AIBikeControl::update() {
   const BikeSetting& s = bikeSetting;
   const float dt = world().time().deltaTime;
 
-  // Driver part: the waypoint decision belongs to the race; the clamp and gear keys are here.
-  accel = engine::clamp(accel, -1, 1);
-  if (activeControl && !s.automaticGear) {
-    if (world().input().keyDown("page up")) ShiftUp();
-    if (world().input().keyDown("page down")) ShiftDown();
-  }
+  driverFrame();
 
   steer2 = racing::lerpAngle(steer2, steer * -s.maxSteerAngle, dt * 10);
   MotorRotation = racing::lerpAngle(MotorRotation, steer2 * s.maxTurn * engine::clamp01(speed / 100), dt * 5);
@@ -44,7 +38,8 @@ void AIBikeControl::update() {
   deltaRotation1 = engine::Quat::angleAxis(-Wheelie, engine::Vec3::right()) *
                    engine::Quat::angleAxis(flipRotate - z + MotorRotation, engine::Vec3::forward());
   deltaRotation2 = engine::Quat::angleAxis(flipRotate - z, engine::Vec3::forward());
-  if (engine::Rigidbody* rb = myRigidbody.get()) rb->MoveRotation(rb->rotation() * deltaRotation2);
+  // On the orientation the driver's turn of this frame left (the body's own reads the last step).
+  if (engine::Rigidbody* rb = myRigidbody.get()) rb->MoveRotation(transform().rotation() * deltaRotation2);
   if (body) body->transform().setLocalRotation(deltaRotation1);
 }
 
