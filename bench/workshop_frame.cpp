@@ -5,6 +5,11 @@
 // for each shopper waiting unattended; the window of 9 s keeps every pending wait from
 // ending, so the measured frames carry the growing heap the game really has. The scene is
 // rebuilt (untimed) when the window is used up.
+//
+// Rows run from an empty shop to a crowd of 400; each states how many physics steps its
+// frames ran on average (a 60 Hz frame runs 0 or 1 step of 0.02 s, 5 in 6 frames on
+// average), and how many shoppers stood on the navigation mesh, so a row whose crowd did
+// not get placed is seen at once.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,6 +17,7 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/nav/nav_mesh_agent.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_loader.h"
 #include "game/shoppers/customer_ai.h"
@@ -25,6 +31,20 @@ constexpr int kWindowFrames = 540;
 std::string scenesDir() {
   std::string here = __FILE__;
   return here.substr(0, here.rfind('/')) + "/../scenes";
+}
+
+// The first hundred stand in four files inside the gate, as the rows always have; larger
+// crowds fill blocks of four files to either side, further out each block.
+engine::Vec3 spawnSpot(int i) {
+  constexpr int kPerBlock = 96;
+  const int k = i - 4;
+  const int block = k / kPerBlock;
+  const int within = k % kPerBlock;
+  const float side = block % 2 == 1 ? -1.0f : 1.0f;
+  const float offset = block == 0 ? 0.0f : side * 4.5f * static_cast<float>((block + 1) / 2);
+  const float x = -1.5f + static_cast<float>(within % 4) + offset;
+  const float z = -18.0f + 0.8f * static_cast<float>(within / 4);
+  return {x, 0, z};
 }
 
 struct Workshop {
@@ -56,11 +76,7 @@ struct Workshop {
       engine::GameObject& good = world.createObject("Dibawa", ai->Tangan.get());
       ai->inventory.emplace_back(good);
     }
-    for (int i = 4; i < shoppers; ++i) {
-      const float x = -1.5f + static_cast<float>(i % 4);
-      const float z = -18.0f + 0.8f * static_cast<float>(i / 4);
-      world.instantiate(shopper, {x, 0, z}, engine::Quat::identity());
-    }
+    for (int i = 4; i < shoppers; ++i) world.instantiate(shopper, spawnSpot(i), engine::Quat::identity());
     for (const char* bike : {"MotorBan", "MotorKnalpot", "MotorOli"})
       world.instantiate(*world.findTemplate(bike), {-1.5f, 0, -17}, engine::Quat::euler(0, 90, 0));
     world.tick(kFrame);
@@ -72,21 +88,41 @@ void BM_WorkshopFrame(benchmark::State& state) {
   auto shop = std::make_unique<Workshop>(shoppers);
   int frame = 0;
   size_t mostPending = 0;
+  double steps = 0;
+  long long frames = 0;
+  double stepsBefore = shop->world.time().fixedTime;
   for (auto _ : state) {
     if (frame == kWindowFrames) {
       state.PauseTiming();
+      steps += shop->world.time().fixedTime - stepsBefore;
       shop.reset();
       shop = std::make_unique<Workshop>(shoppers);
+      stepsBefore = shop->world.time().fixedTime;
       frame = 0;
       state.ResumeTiming();
     }
     shop->world.tick(kFrame);
     ++frame;
+    ++frames;
     mostPending = std::max(mostPending, shop->world.scheduler().pending());
   }
+  steps += shop->world.time().fixedTime - stepsBefore;
+  int onMesh = 0;
+  for (engine::NavMeshAgent* a : shop->world.findComponents<engine::NavMeshAgent>())
+    if (a->isOnNavMesh()) ++onMesh;
   // Timed actions waiting at the end of a window: the heap every frame works against.
   state.counters["pending"] = static_cast<double>(mostPending);
+  state.counters["steps/frame"] =
+      frames > 0 ? steps / shop->world.time().fixedDeltaTime / static_cast<double>(frames) : 0;
+  state.counters["on_mesh"] = onMesh;
 }
-BENCHMARK(BM_WorkshopFrame)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorkshopFrame)
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

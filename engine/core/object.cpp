@@ -1,6 +1,7 @@
 #include "engine/core/object.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/world.h"
 
@@ -8,40 +9,111 @@ namespace engine {
 
 // --- Transform ---
 
-Vec3 Transform::position() const {
+namespace {
+// The one clock every transform stamps its changes with. Atomic only so that worlds on
+// different threads (tests, tools) never share a torn count; the game itself runs on one.
+std::atomic<uint64_t> changeClock{0};
+
+uint64_t nextStamp() { return changeClock.fetch_add(1, std::memory_order_relaxed) + 1; }
+}  // namespace
+
+Transform::Transform(GameObject& owner) : owner_(&owner) {
+  localVersion_ = worldVersion_ = nextStamp();
+}
+
+void Transform::recompute() const {
   const GameObject* p = owner_->parent();
-  if (!p) return localPosition_;
-  return p->transform().transformPoint(localPosition_);
+  if (!p) {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  } else {
+    const Transform& pt = p->transform();
+    pt.refresh();
+    worldPosition_ = pt.worldPosition_ + pt.worldRotation_ * scale(pt.worldScale_, localPosition_);
+    worldRotation_ = (pt.worldRotation_ * localRotation_).normalized();
+    worldScale_ = scale(pt.worldScale_, localScale_);
+  }
+  stale_ = false;
+}
+
+void Transform::changed() {
+  const uint64_t stamp = nextStamp();
+  localVersion_ = stamp;
+  worldVersion_ = stamp;
+  // Already stale: nobody has looked since, and everything below is stale too.
+  if (stale_) return;
+  stale_ = true;
+  for (GameObject* ch : owner_->children()) ch->transform().markStale(stamp);
+}
+
+void Transform::markStale(uint64_t stamp) {
+  if (stale_) return;
+  stale_ = true;
+  worldVersion_ = stamp;
+  for (GameObject* ch : owner_->children()) ch->transform().markStale(stamp);
+}
+
+void Transform::setLocalPosition(Vec3 p) {
+  if (p == localPosition_) return;
+  localPosition_ = p;
+  changed();
+}
+
+void Transform::assignLocalRotation(Quat q) {
+  if (q == localRotation_) return;
+  localRotation_ = q;
+  changed();
+}
+
+void Transform::setLocalScale(Vec3 s) {
+  if (s == localScale_) return;
+  localScale_ = s;
+  changed();
+}
+
+void Transform::copyLocalPose(const Transform& from) {
+  if (from.localPosition_ == localPosition_ && from.localRotation_ == localRotation_ &&
+      from.localScale_ == localScale_)
+    return;
+  localPosition_ = from.localPosition_;
+  localRotation_ = from.localRotation_;
+  localScale_ = from.localScale_;
+  changed();
 }
 
 void Transform::setPosition(Vec3 world) {
+  // The pose already held: under a parent the inverse would come back a bit off and move
+  // the object for nothing.
+  if (world == position()) return;
   const GameObject* p = owner_->parent();
-  localPosition_ = p ? p->transform().inverseTransformPoint(world) : world;
-}
-
-Quat Transform::rotation() const {
-  const GameObject* p = owner_->parent();
-  if (!p) return localRotation_;
-  return (p->transform().rotation() * localRotation_).normalized();
+  setLocalPosition(p ? p->transform().inverseTransformPoint(world) : world);
 }
 
 void Transform::setRotation(Quat q) {
+  if (q == rotation()) return;
   const GameObject* p = owner_->parent();
-  localRotation_ = p ? (p->transform().rotation().inverse() * q).normalized() : q.normalized();
+  assignLocalRotation(p ? (p->transform().rotation().inverse() * q).normalized() : q.normalized());
 }
 
-Vec3 Transform::lossyScale() const {
-  const GameObject* p = owner_->parent();
-  return p ? scale(p->transform().lossyScale(), localScale_) : localScale_;
+uint64_t Transform::versionRelativeTo(const Transform& ancestor) const {
+  uint64_t latest = 0;
+  for (const Transform* t = this; t != &ancestor; t = &t->owner_->parent()->transform()) {
+    if (!t->owner_->parent()) return worldVersion();
+    latest = std::max(latest, t->localVersion_);
+  }
+  return latest;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-  return position() + rotation() * scale(lossyScale(), local);
+  refresh();
+  return worldPosition_ + worldRotation_ * scale(worldScale_, local);
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
-  Vec3 d = rotation().inverse() * (world - position());
-  Vec3 s = lossyScale();
+  refresh();
+  Vec3 d = worldRotation_.inverse() * (world - worldPosition_);
+  Vec3 s = worldScale_;
   auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
   return {safeDiv(d.x, s.x), safeDiv(d.y, s.y), safeDiv(d.z, s.z)};
 }
@@ -57,7 +129,7 @@ void Transform::rotate(Vec3 eulerDegrees, bool worldSpace) {
   if (worldSpace)
     setRotation(r * rotation());
   else
-    localRotation_ = (localRotation_ * r).normalized();
+    assignLocalRotation((localRotation_ * r).normalized());
 }
 
 void Transform::translate(Vec3 delta, bool worldSpace) {
@@ -115,6 +187,9 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
     roots.erase(std::remove(roots.begin(), roots.end(), this), roots.end());
   }
   parent_ = parent;
+  // A new chain of parents: the world pose (and the pose relative to anything above) is
+  // another one now, whatever the local values say.
+  transform_.changed();
   if (parent_) {
     parent_->children_.push_back(this);
   } else if (!isTemplate_) {
@@ -130,7 +205,7 @@ void GameObject::setParent(GameObject* parent, bool keepWorldPose) {
     transform_.setRotation(rot);
     Vec3 ps = parent_ ? parent_->transform_.lossyScale() : Vec3::one();
     auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
-    transform_.localScale_ = {safeDiv(lossy.x, ps.x), safeDiv(lossy.y, ps.y), safeDiv(lossy.z, ps.z)};
+    transform_.setLocalScale({safeDiv(lossy.x, ps.x), safeDiv(lossy.y, ps.y), safeDiv(lossy.z, ps.z)});
   }
   refreshActive(parent_ ? parent_->activeInHierarchy_ : true);
 }

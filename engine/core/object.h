@@ -1,6 +1,7 @@
 #pragma once
 // Scene objects: a name, a tag, an active flag, a place in the hierarchy, a transform,
 // components and optionally a shape for the front end. The World owns every object.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,27 +21,45 @@ class GameObject;
 
 // Position, rotation and scale of an object relative to its parent, and the world pose
 // derived from the chain of parents.
+//
+// The world pose is kept, not recomputed on every read: a change marks the object and
+// everything below it stale, and the next read brings the pose up to date from the parent's.
+// Each change also takes a stamp from one clock shared by every transform, which only
+// counts up. A transform's world stamp is the stamp of the latest change to its world pose
+// (its own local values, a parent's, or a new parent), so a consumer that keeps the stamp
+// it last saw (the physics per collider, say) knows with one comparison whether anything
+// moved since. Writing a value equal to the one held is no change: no stamp, nothing stale,
+// so a pose that round-trips through another system unchanged costs nothing downstream.
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(&owner) {}
+  explicit Transform(GameObject& owner);
 
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalPosition(Vec3 p);
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+  void setLocalRotation(Quat q) { assignLocalRotation(q.normalized()); }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s);
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-  void setLocalEulerAngles(Vec3 e) { localRotation_ = Quat::euler(e); }
+  void setLocalEulerAngles(Vec3 e) { assignLocalRotation(Quat::euler(e)); }
 
-  Vec3 position() const;
+  Vec3 position() const {
+    refresh();
+    return worldPosition_;
+  }
   void setPosition(Vec3 p);
-  Quat rotation() const;
+  Quat rotation() const {
+    refresh();
+    return worldRotation_;
+  }
   void setRotation(Quat q);
   Vec3 eulerAngles() const { return rotation().eulerAngles(); }
   void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
   // Product of the local scales up the chain (exact without rotated non-uniform scale).
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const {
+    refresh();
+    return worldScale_;
+  }
 
   Vec3 forward() const { return rotation() * Vec3::forward(); }
   Vec3 right() const { return rotation() * Vec3::right(); }
@@ -57,15 +76,52 @@ class Transform {
   void rotate(Vec3 eulerDegrees, bool worldSpace = false);
   void translate(Vec3 delta, bool worldSpace = true);
 
+  // --- change tracking ---
+  // Stamp of the latest change to the world pose: this transform's local values, any
+  // parent's, or the parent itself. Keep it and compare later with changedSince.
+  uint64_t worldVersion() const {
+    refresh();
+    return worldVersion_;
+  }
+  // Whether the world pose changed after the stamp `seen` was read from worldVersion().
+  bool changedSince(uint64_t seen) const { return worldVersion() > seen; }
+  // Stamp of the latest change to this transform's own local values or of its parent.
+  uint64_t localVersion() const { return localVersion_; }
+  // Stamp of the latest change to the pose relative to `ancestor`: the local changes of this
+  // transform and of those between it and `ancestor` (the ancestor's own moves do not count;
+  // its scale does not either, read lossyScale for that). 0 for the transform itself; the
+  // world stamp when `ancestor` is not above this one.
+  uint64_t versionRelativeTo(const Transform& ancestor) const;
+  // Takes over another transform's local values exactly as they are (a spawned copy).
+  void copyLocalPose(const Transform& from);
+
   GameObject& gameObject() const { return *owner_; }
 
  private:
   friend class GameObject;
   friend class World;
+  void refresh() const {
+    if (stale_) recompute();
+  }
+  void recompute() const;
+  void assignLocalRotation(Quat q);
+  // The local values or the parent changed: a new stamp, and this and everything below
+  // stale.
+  void changed();
+  void markStale(uint64_t stamp);
+
   GameObject* owner_;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_ = Vec3::one();
+  uint64_t localVersion_ = 0;
+  uint64_t worldVersion_ = 0;
+  // The world pose as of the last read; valid unless stale_. Whenever a transform is
+  // stale so is everything below it, which lets a change stop at the first stale one.
+  mutable Vec3 worldPosition_{};
+  mutable Quat worldRotation_{};
+  mutable Vec3 worldScale_ = Vec3::one();
+  mutable bool stale_ = true;
 };
 
 class GameObject {

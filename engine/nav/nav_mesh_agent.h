@@ -130,6 +130,8 @@ class NavMeshAgent : public Behaviour<NavMeshAgent> {
     float stalled = 0;
     // Path status as reported.
     NavPathStatus status = NavPathStatus::Invalid;
+    // Seconds since the crowd last found another agent within this one's query range.
+    float sinceNeighbour = 0;
   };
   State state_;
 };

@@ -32,25 +32,35 @@ constexpr Vec3 kPlacementExtents{1.0f, 2.0f, 1.0f};
 // Moves by code longer than this re-place the agent instead of sliding it along the mesh.
 constexpr float kSlideLimit = 0.75f;
 
+// Avoidance for walkers at shopping pace (2 to 3 m/s). Another shopper is seen within the
+// crowd's query range (8 radii, about 2.8 m: a second and more of walking toward each
+// other). With nobody there, sampling velocities only shies from the mesh edge, which the
+// corridor keeps the walker on anyway, so it is left out. A walker keeps avoiding a moment
+// after its last neighbour left, so one passing at the edge of the range does not switch it
+// on and off frame by frame.
+constexpr float kQueryRangeRadii = 8.0f;
+constexpr float kAvoidLingerSeconds = 0.5f;
+
 Vec3 toVec(const float* p) { return {p[0], p[1], p[2]}; }
 
 std::string agentName(const NavMeshAgent& agent) {
   return "NavMeshAgent on '" + agent.gameObject().path() + "'";
 }
 
-dtCrowdAgentParams paramsFor(const NavMeshAgent& a, bool finalApproach) {
+dtCrowdAgentParams paramsFor(const NavMeshAgent& a, bool finalApproach, bool avoid) {
   dtCrowdAgentParams p{};
   p.radius = std::max(0.01f, a.radius);
   p.height = std::max(0.01f, a.height);
   p.maxAcceleration = std::max(0.0f, a.acceleration);
   p.maxSpeed = std::max(0.0f, a.speed);
-  p.collisionQueryRange = p.radius * 8.0f;
+  p.collisionQueryRange = p.radius * kQueryRangeRadii;
   p.pathOptimizationRange = p.radius * 30.0f;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
   // Avoidance also shies from walls, and separation from agents metres away: near a goal
   // beside a table or another agent both make the walker creep and dither short of it. The
   // last stretch is walked straight; agents still never overlap (the crowd's collision pass).
-  if (!finalApproach) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+  if (!finalApproach) p.updateFlags |= DT_CROWD_SEPARATION;
+  if (!finalApproach && avoid) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
   p.obstacleAvoidanceType = 0;
   // Separation pushes the agent itself away from its neighbours: the more it yields.
   p.separationWeight = 0.5f + 1.5f * static_cast<float>(std::clamp(a.priority, 0, 99)) / 99.0f;
@@ -70,6 +80,13 @@ float cornersDistance(const dtCrowdAgent& ag) {
   bool endInView = ag.ncorners > 0 && (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END);
   if (!endInView) sum += distance(at, toVec(ag.corridor.getTarget()));
   return sum;
+}
+
+// Whether an agent samples velocities around its neighbours this frame. One at rest
+// (arrived, stopped, no destination) has its wish speed at zero, where sampling can only give
+// zero, so it never does; a walker does while a neighbour is near.
+bool avoids(bool walking, float sinceNeighbour) {
+  return walking && sinceNeighbour < kAvoidLingerSeconds;
 }
 
 bool planning(const dtCrowdAgent& ag) {
@@ -131,7 +148,14 @@ void NavSystem::makeCrowd(int capacity) {
   c->capacity = capacity;
   float maxRadius = std::max(settings_.agentRadius, 0.5f);
   for (NavMeshAgent* a : agents_) maxRadius = std::max(maxRadius, a->radius);
-  if (!c->crowd || !c->crowd->init(capacity, maxRadius, mesh_.detourMesh())) {
+  // Detour's proximity grid has cells three times the radius it is given, and each agent
+  // looks for neighbours over its query range: given the widest query range over three, a
+  // cell is as wide as that range, so a query reads 2 x 2 to 3 x 3 cells, not 6 x 6 (the
+  // shop's grid of 1.5 m cells under 4 m queries). Detour also widens its search for an
+  // agent's polygon by the same radius, which only matters where polygons are lost (a
+  // rebuild, after which everyone is placed anew anyway).
+  const float gridRadius = std::max(maxRadius, maxRadius * kQueryRangeRadii / 3.0f);
+  if (!c->crowd || !c->crowd->init(capacity, gridRadius, mesh_.detourMesh())) {
     log::error("Navigation crowd could not be created.");
     return;
   }
@@ -182,7 +206,10 @@ bool NavSystem::place(NavMeshAgent& agent, Vec3 position) {
     return false;
   }
   if (s.crowdIndex >= 0) crowd_->crowd->removeAgent(s.crowdIndex);
-  dtCrowdAgentParams params = paramsFor(agent, agent.state_.finalApproach);
+  // Nothing known yet of the neighbours here: it avoids until the crowd has looked.
+  s.sinceNeighbour = 0;
+  dtCrowdAgentParams params =
+      paramsFor(agent, s.finalApproach, avoids(s.hasTarget && !s.arrived && !agent.isStopped, s.sinceNeighbour));
   const float p[3] = {snapped->x, snapped->y, snapped->z};
   int index = crowd_->crowd->addAgent(p, &params);
   if (index < 0) {
@@ -330,7 +357,8 @@ void NavSystem::afterUpdate(float dt) {
 
 void NavSystem::sync(NavMeshAgent& agent) {
   auto& s = agent.state_;
-  dtCrowdAgentParams params = paramsFor(agent, agent.state_.finalApproach);
+  dtCrowdAgentParams params =
+      paramsFor(agent, s.finalApproach, avoids(s.hasTarget && !s.arrived && !agent.isStopped, s.sinceNeighbour));
   crowd_->crowd->updateAgentParameters(s.crowdIndex, &params);
   if (agent.updatePosition && s.written) {
     Vec3 now = agent.transform().position();
@@ -383,6 +411,8 @@ void NavSystem::readBack(NavMeshAgent& agent, float dt) {
   if (!ag || !ag->active) return;
   const Vec3 before = s.position;
   s.position = toVec(ag->npos);
+  // The crowd's neighbours of this step decide next frame's avoidance.
+  s.sinceNeighbour = ag->nneis > 0 ? 0 : s.sinceNeighbour + dt;
   bool walking = s.hasTarget && !s.arrived && !agent.isStopped;
   if (walking && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
     s.pending = false;

@@ -177,6 +177,31 @@ TEST_F(AgentWalk, AgentsPassEachOtherWithoutOverlapping) {
   EXPECT_LT(flatDistance(b.transform().position(), {-5, 0, 0}), 0.1f);
 }
 
+// Shoppers standing at a table do not steer around anyone (nothing to steer, they stand);
+// one walking past still goes round them, and they stay where they stand.
+TEST_F(AgentWalk, AWalkerGoesRoundAgentsStandingInItsWay) {
+  floor();
+  ASSERT_TRUE(buildFromScene());
+  std::vector<NavMeshAgent*> standing;
+  for (float z : {-0.7f, 0.0f, 0.7f}) {
+    standing.push_back(&agent({0, 0, z}, "Standing"));
+    standing.back()->SetDestination({0, 0, z});
+  }
+  world.runSeconds(1, kFrame);
+  NavMeshAgent& walker = agent({-5, 0, 0.1f}, "Walker");
+  walker.SetDestination({5, 0, 0.1f});
+  float closest = 100;
+  for (int i = 0; i < 600; ++i) {
+    world.tick(kFrame);
+    for (NavMeshAgent* s : standing)
+      closest = std::min(closest, flatDistance(walker.transform().position(), s->transform().position()));
+  }
+  EXPECT_GT(closest, 2 * walker.radius - 0.1f);
+  EXPECT_LT(flatDistance(walker.transform().position(), {5, 0, 0.1f}), 0.1f);
+  for (size_t i = 0; i < standing.size(); ++i)
+    EXPECT_LT(flatDistance(standing[i]->transform().position(), {0, 0, -0.7f + 0.7f * static_cast<float>(i)}), 0.3f) << i;
+}
+
 TEST_F(AgentWalk, TwoAgentsSentToOneSpotBothComeToRestBesideIt) {
   floor();
   ASSERT_TRUE(buildFromScene());
