@@ -86,6 +86,14 @@ struct ColliderSlot {
   btTransform localPose = btTransform::getIdentity();
   btTransform pose = btTransform::getIdentity();
   bool poseValid = false;
+  // What the last sync saw: while none of it changed the collider is passed over.
+  bool seen = false;
+  uint64_t seenWorld = 0;     // its transform's worldVersion()
+  uint64_t seenRelative = 0;  // compound child: its pose stamp relative to the body's object
+  uint64_t seenBodies = 0;    // Impl::bodyRevision
+  Vec3 seenCenter{};
+  Vec3 seenCom{};
+  bool seenTrigger = false;
 };
 
 // One registered rigid body.
@@ -145,6 +153,8 @@ struct Impl {
   std::vector<ContactRecord> contacts;  // the last step's touching pairs
   std::vector<std::unique_ptr<WheelSlot>> wheels;  // registration order
   long long syncedFrame = -1;
+  // Counts bodies joining and leaving: which body a collider belongs to may have changed.
+  uint64_t bodyRevision = 0;
 
   // --- registry and sync (physics_world.cpp) ---
   ColliderSlot* slotOf(const Collider& c) const { return c.slot_.value; }
@@ -158,7 +168,9 @@ struct Impl {
   void addObject(ColliderSlot& s, int group);
   // Brings every collider and body to its object's current state.
   void syncScene();
+  // Skips a collider none of whose inputs changed since the last sync.
   void syncCollider(ColliderSlot& s);
+  void syncColliderNow(ColliderSlot& s);
   void syncBody(BodySlot& b);
   void rebuildBody(BodySlot& b);
   void configureBody(BodySlot& b);

@@ -115,6 +115,7 @@ void Impl::addBody(Rigidbody& r) {
   slot->placeholder = std::make_unique<btSphereShape>(0.01f);
   r.slot_.value = slot.get();
   bodyByObject[&r.gameObject()] = slot.get();
+  ++bodyRevision;
   bodies.push_back(std::move(slot));
   syncScene();
 }
@@ -134,6 +135,7 @@ void Impl::removeBody(Rigidbody& r) {
   auto it = bodyByObject.find(&r.gameObject());
   if (it != bodyByObject.end() && it->second == b) bodyByObject.erase(it);
   r.slot_.value = nullptr;
+  ++bodyRevision;
   bodies.erase(std::find_if(bodies.begin(), bodies.end(),
                             [&](const auto& p) { return p.get() == b; }));
   // The colliders stay where their objects are, now without a body.
@@ -310,6 +312,23 @@ btTransform Impl::bodyPoseFromObject(const BodySlot& b) const {
 
 void Impl::syncCollider(ColliderSlot& s) {
   Collider& c = *s.collider;
+  const Transform& t = c.transform();
+  // Static and unmoved colliders: a few compares and nothing else.
+  if (s.seen && !t.changedSince(s.seenWorld) && s.seenBodies == bodyRevision &&
+      c.center == s.seenCenter && c.isTrigger == s.seenTrigger && shapeKeyOf(c) == s.key &&
+      (!s.compoundChild || s.body->com == s.seenCom))
+    return;
+  syncColliderNow(s);
+  s.seen = true;
+  s.seenWorld = t.worldVersion();
+  s.seenBodies = bodyRevision;
+  s.seenCenter = c.center;
+  s.seenTrigger = c.isTrigger;
+  s.seenCom = s.body ? s.body->com : Vec3{};
+}
+
+void Impl::syncColliderNow(ColliderSlot& s) {
+  Collider& c = *s.collider;
   bool mesh = c.shape().kind == ColliderShape::Kind::Mesh;
   BodySlot* want = (c.isCharacter() || mesh) ? nullptr : bodyFor(c);
   bool wantChild = want && !c.isTrigger;
@@ -318,6 +337,7 @@ void Impl::syncCollider(ColliderSlot& s) {
                               : kStaticGroup;
 
   if (s.body != want || s.compoundChild != wantChild) {
+    s.seen = false;  // another body (or none): nothing seen before holds
     if (s.compoundChild) detachFromBody(s);
     removeObject(s);
     s.body = want;
@@ -348,6 +368,10 @@ void Impl::syncCollider(ColliderSlot& s) {
   }
 
   if (s.compoundChild) {
+    // The body moving leaves the shape where it is in the body's frame.
+    const uint64_t relative = c.transform().versionRelativeTo(s.body->rb->transform());
+    if (s.seen && relative == s.seenRelative && c.center == s.seenCenter && s.body->com == s.seenCom) return;
+    s.seenRelative = relative;
     btTransform local = bodyPoseFromObject(*s.body).inverse() * colliderPose(c);
     // Recomputed from a moving body's pose, the same local pose comes out a few ulps off
     // each step; only a real move of the collider rebuilds the body.
