@@ -95,18 +95,14 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
   world.random().seed(options.seed);
   game::ShopManager::debugMoneyKey = options.devMoneyKey;
 
-  engine::PrefsStore store;
-  if (options.dataDir.empty()) store.open(engine::prefsFile());
-  else store.openFolder(options.dataDir);
-  engine::Prefs::install(&store);
-  engine::Prefs::attachTo(world);
-  struct Uninstall {
-    ~Uninstall() { engine::Prefs::install(nullptr); }
-  } uninstall;
-
+  // The log file first, so what opening the saved settings says (a damaged file kept
+  // aside, a disk that cannot be written) is in it too.
   {
     std::filesystem::path folder = options.dataDir.empty() ? engine::prefsFolder()
                                                             : std::filesystem::path(options.dataDir);
+    // The saved settings make the folder too; a first run must not lose its first lines.
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
     engine::log::setFile((folder / "rodadua.log").string());
   }
   struct CloseLog {
@@ -115,6 +111,15 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
       engine::log::setConsoleLevel(engine::LogLevel::Info);
     }
   } closeLog;
+
+  engine::PrefsStore store;
+  if (options.dataDir.empty()) store.open(engine::prefsFile());
+  else store.openFolder(options.dataDir);
+  engine::Prefs::install(&store);
+  engine::Prefs::attachTo(world);
+  struct Uninstall {
+    ~Uninstall() { engine::Prefs::install(nullptr); }
+  } uninstall;
 
   engine::scene::SceneLoader loader(options.scenesDir);
   loader.registerScenes(world);

@@ -1,6 +1,7 @@
 #include "engine/prefs/prefs.h"
 
 #include "engine/core/world.h"
+#include "engine/prefs/prefs_autosave.h"
 
 namespace engine {
 
@@ -27,6 +28,7 @@ void Prefs::attachTo(World& world) {
   world.addAppListener([](AppEvent e) {
     if (e == AppEvent::Pause || e == AppEvent::Quit) Prefs::flush();
   });
+  world.system<PrefsAutoSave>();
 }
 
 ScopedPrefs::ScopedPrefs() : previous_(installed()) { Prefs::install(&store_); }

@@ -49,7 +49,8 @@ class Prefs {
   // Writes every pending change to storage now; false (logged) when that failed.
   static bool flush() { return store().flush(); }
 
-  // Makes `world` write the installed store out when the app is paused and when it quits.
+  // Makes `world` write the installed store out when the app is paused and when it quits,
+  // and every few seconds of play while changes are pending.
   static void attachTo(World& world);
 };
 

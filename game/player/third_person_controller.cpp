@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/text.h"
 #include "engine/core/world.h"
 #include "engine/media/animator.h"
 #include "engine/physics/character_controller.h"
@@ -54,9 +55,17 @@ void ThirdPersonController::update() {
 
 float ThirdPersonController::runSkillSpeed() {
   if (!engine::Prefs::hasKey(keys::LariSkill)) return keys::LariSkillFallback;
-  // The skill panel writes the level as an int; a float written by hand counts as well.
-  const float f = engine::Prefs::getFloat(keys::LariSkill, std::nanf(""));
-  return std::isnan(f) ? static_cast<float>(engine::Prefs::getInt(keys::LariSkill)) : f;
+  // The skill panel writes the level as an int (read as the same float); a float written
+  // by hand counts as well.
+  const float f = engine::Prefs::getFloat(keys::LariSkill, keys::LariSkillFallback);
+  if (std::isfinite(f) && f >= 0) return f;
+  // A negative speed turns the walk inside out (the player flies off); walk as a new save.
+  if (!saidBadSpeed_)
+    engine::log::warning("Saved setting \"LariSkill\" holds " + engine::text::fromFloat(f) +
+                         ", not a walking speed; walking at " +
+                         engine::text::fromFloat(keys::LariSkillFallback));
+  saidBadSpeed_ = true;
+  return keys::LariSkillFallback;
 }
 
 void ThirdPersonController::poseArms() {

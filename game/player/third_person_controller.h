@@ -57,13 +57,15 @@ class ThirdPersonController : public engine::Behaviour<ThirdPersonController> {
   void stopFalling() { playerVelocity_ = {}; }
 
  private:
-  // The saved run-skill level as a speed; 4 while it was never written.
-  static float runSkillSpeed();
+  // The saved run-skill level as a speed; 4 while it was never written, and 4 (said once)
+  // when a damaged save holds no usable speed (negative or not a number).
+  float runSkillSpeed();
   void poseArms();
   void setAnimation(bool run, bool walk, bool idle, bool setIdle);
 
   engine::Ref<engine::CharacterController> characterController_;
   engine::Vec3 playerVelocity_{};
+  bool saidBadSpeed_ = false;
 };
 
 }  // namespace game

@@ -91,6 +91,20 @@ TEST_F(PrefsAppEvents, ResumeDoesNotButQuitDoes) {
   EXPECT_EQ(onDisk("PlayerMoney"), 50);
 }
 
+// A game killed by the phone loses at most the last few seconds of play: pending changes are
+// written every five seconds of real time, also while the game's own time stands still.
+TEST_F(PrefsAppEvents, PlayWritesPendingChangesOutEveryFiveSeconds) {
+  world.time().timeScale = 0;
+  Prefs::setInt("PlayerMoney", 50);
+  world.runSeconds(4.9, 0.1);
+  EXPECT_EQ(onDisk("PlayerMoney"), std::nullopt);
+  world.runSeconds(0.2, 0.1);
+  EXPECT_EQ(onDisk("PlayerMoney"), 50);
+  Prefs::setInt("PlayerMoney", 100);
+  world.runSeconds(5.1, 0.1);
+  EXPECT_EQ(onDisk("PlayerMoney"), 100);
+}
+
 TEST_F(PrefsAppEvents, TheStoreInstalledAtTheEventIsTheOneWritten) {
   PrefsStore later;
   TempFolder otherFolder;

@@ -91,6 +91,20 @@ TEST_F(WalkerTest, SpeedComesFromTheRunSkillAndPicksTheAnimation) {
   }
 }
 
+// A hand-edited or damaged save with a negative speed used to fling the player off into the
+// sky; it walks as a new save does, and says so once.
+TEST_F(WalkerTest, ANegativeSavedSpeedWalksAtTheNewSaveSpeedAndSaysSoOnce) {
+  engine::Prefs::setInt(game::keys::LariSkill, -40);
+  engine::LogCapture log;
+  player_->transform().setPosition({0, 1.0f, 0});
+  const float d = walk(0, 1, 1.0);
+  EXPECT_FLOAT_EQ(walker_->movementSpeed, 4.0f);
+  EXPECT_NEAR(d, 4.0f, 0.2f);
+  EXPECT_LT(player_->transform().position().y, 1.5f);
+  EXPECT_EQ(log.texts(engine::LogLevel::Warning),
+            (std::vector<std::string>{"Saved setting \"LariSkill\" holds -40, not a walking speed; walking at 4"}));
+}
+
 TEST_F(WalkerTest, SmallInputCountsAsStandingStill) {
   walk(0.1f, -0.1f, 0.1);
   EXPECT_TRUE(param("Idle"));
