@@ -424,6 +424,7 @@ void World::tick(double frameSeconds) {
     name.swap(pendingScene_);
     performSceneLoad(name);
   }
+  for (auto& l : frameListeners_) l();
 }
 
 void World::runFrames(int frames, double frameSeconds) {
@@ -502,6 +503,10 @@ void World::clearScene() {
 
 void World::addAppListener(std::function<void(AppEvent)> listener) {
   appListeners_.push_back(std::move(listener));
+}
+
+void World::addFrameListener(std::function<void()> listener) {
+  frameListeners_.push_back(std::move(listener));
 }
 
 void World::notifyPause(bool paused) {

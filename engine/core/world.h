@@ -170,6 +170,9 @@ class World {
   bool quitRequested() const { return quitRequested_; }
   // Called after the components on pause, resume and quit (the saved settings write out).
   void addAppListener(std::function<void(AppEvent)> listener);
+  // Called at the very end of every frame, after a scene change the frame made. Unlike the
+  // systems, these belong to the program, not to the scene, and survive scene changes.
+  void addFrameListener(std::function<void()> listener);
 
   // --- systems ---
   template <class T>
@@ -254,6 +257,7 @@ class World {
   std::vector<std::unique_ptr<System>> systems_;
   std::unordered_map<std::type_index, System*> systemIndex_;
   std::vector<std::function<void(AppEvent)>> appListeners_;
+  std::vector<std::function<void()>> frameListeners_;
 };
 
 }  // namespace engine

@@ -1,7 +1,6 @@
 #include "engine/prefs/prefs.h"
 
 #include "engine/core/world.h"
-#include "engine/prefs/prefs_autosave.h"
 
 namespace engine {
 
@@ -28,7 +27,15 @@ void Prefs::attachTo(World& world) {
   world.addAppListener([](AppEvent e) {
     if (e == AppEvent::Pause || e == AppEvent::Quit) Prefs::flush();
   });
-  world.system<PrefsAutoSave>();
+  // A phone that kills the game (or a crash) then loses at most the last few seconds of
+  // play, not every coin since the last purchase. Real time: a race paused at time scale 0
+  // still saves what it paid.
+  world.addFrameListener([&world, lastSave = 0.0]() mutable {
+    const double now = world.time().unscaledTime;
+    if (now - lastSave < kAutoSaveSeconds) return;
+    lastSave = now;
+    if (Prefs::store().pendingCount() > 0) Prefs::flush();
+  });
 }
 
 ScopedPrefs::ScopedPrefs() : previous_(installed()) { Prefs::install(&store_); }

@@ -52,6 +52,8 @@ class Prefs {
   // Makes `world` write the installed store out when the app is paused and when it quits,
   // and every few seconds of play while changes are pending.
   static void attachTo(World& world);
+  // Seconds of play between two writes of pending changes.
+  static constexpr double kAutoSaveSeconds = 5;
 };
 
 // Installs a fresh memory store for its lifetime and puts the previous one back after, so a

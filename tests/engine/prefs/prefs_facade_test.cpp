@@ -100,6 +100,9 @@ TEST_F(PrefsAppEvents, PlayWritesPendingChangesOutEveryFiveSeconds) {
   EXPECT_EQ(onDisk("PlayerMoney"), std::nullopt);
   world.runSeconds(0.2, 0.1);
   EXPECT_EQ(onDisk("PlayerMoney"), 50);
+  // It belongs to the program, not the scene: a scene change keeps it going.
+  world.registerScene("Garage", [](engine::World&) {});
+  world.loadScene("Garage");
   Prefs::setInt("PlayerMoney", 100);
   world.runSeconds(5.1, 0.1);
   EXPECT_EQ(onDisk("PlayerMoney"), 100);
