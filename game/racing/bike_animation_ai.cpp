@@ -145,17 +145,31 @@ void BikeAnimationAI::onAnimatorIK(int) {
     a->setIKPositionWeight(g, 1);
     a->setIKRotationWeight(g, 1);
   }
-  const auto pin = [a](AvatarIKGoal g, const engine::ObjectRef& node) {
+  bool set[4] = {};
+  const auto pin = [a, &set](AvatarIKGoal g, const engine::ObjectRef& node) {
     if (engine::GameObject* n = node.get()) {
       a->setIKPosition(g, n->transform().position());
       a->setIKRotation(g, n->transform().rotation());
+      set[static_cast<int>(g)] = true;
+    }
+  };
+  // A goal this pass leaves alone is meant to follow the rider's own pose (the foot down
+  // when slow, the hands off the bars backwards). Our animator keeps a goal's last position
+  // instead: the world origin at first, later a peg the motorbike has long left, and at
+  // full weight the limb reached for it. Such a goal gets no weight until it is set again.
+  const auto leaveToThePose = [a, &set]() {
+    for (AvatarIKGoal g : {AvatarIKGoal::RightHand, AvatarIKGoal::LeftHand, AvatarIKGoal::RightFoot, AvatarIKGoal::LeftFoot}) {
+      if (set[static_cast<int>(g)]) continue;
+      a->setIKPositionWeight(g, 0);
+      a->setIKRotationWeight(g, 0);
     }
   };
   pin(AvatarIKGoal::LeftHand, IKPoints.leftHand);
-  if (speed <= -1) return;
+  if (speed <= -1) return leaveToThePose();
   pin(AvatarIKGoal::RightHand, IKPoints.rightHand);
   pin(AvatarIKGoal::RightFoot, IKPoints.rightFoot);
   if (BikeScript && BikeScript->speed > 30) pin(AvatarIKGoal::LeftFoot, IKPoints.leftFoot);
+  leaveToThePose();
 }
 
 }  // namespace game

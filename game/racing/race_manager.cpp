@@ -8,6 +8,7 @@
 #include "engine/scene/fields.h"
 #include "engine/ui/graphic.h"
 #include "game/core/money.h"
+#include "game/core/scene_change.h"
 #include "game/racing/ai_bike_control.h"
 #include "game/racing/bike_chase_camera.h"
 #include "game/racing/bike_hud.h"
@@ -63,6 +64,9 @@ int GameManagerRace::selectedMotor() {
 }
 
 void GameManagerRace::start() {
+  // The last race may have ended with an opponent's finish, which stops time, and "Balapan
+  // Lagi" comes straight back here: at time scale 0 the countdown would never end.
+  world().time().timeScale = 1;
   UangCount = money::storedBalance(UangCount);
   setText(TextUang, "Money: " + engine::text::fromInt(UangCount));
   instance = engine::Ref<GameManagerRace>(this);
@@ -186,17 +190,11 @@ void GameManagerRace::release() {
       if (PlayerBikeInput* input = pemain.get()) input->ride(*control);
 }
 
-// The names are copied first: outside a frame the load happens inside the call and frees
-// this component, and with it the field the name would be read from.
-void GameManagerRace::BalapanLagi() {
-  const std::string scene = raceScene;
-  world().loadScene(scene);
-}
+// Never inside the tap that asked: the scene changes at the end of the frame, after the
+// saved settings are written out.
+void GameManagerRace::BalapanLagi() { changeSceneAtEndOfFrame(*this, raceScene); }
 
-void GameManagerRace::KembaliKeGarasi() {
-  const std::string scene = garageScene;
-  world().loadScene(scene);
-}
+void GameManagerRace::KembaliKeGarasi() { changeSceneAtEndOfFrame(*this, garageScene); }
 
 }  // namespace game
 

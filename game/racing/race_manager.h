@@ -81,7 +81,8 @@ class GameManagerRace : public engine::Behaviour<GameManagerRace> {
   // The track chosen at start-up (-1 before it).
   int chosenTrack() const { return chosenTrack_; }
 
-  // The finish screen's buttons: "Balapan Lagi" and "Kembali ke Garasi".
+  // The finish screen's buttons, "Balapan Lagi" and "Kembali ke Garasi": the scene changes at
+  // the end of the frame, after the saved settings are written out.
   void BalapanLagi();
   void KembaliKeGarasi();
 

@@ -157,17 +157,24 @@ TEST(RaceFlow, TemplateEntriesRaceAsHiddenCopiesAndTheStandingsRankTheCopies) {
   EXPECT_EQ(r.manager->racer(r.world.findTemplate("MotorTemplat")), r.manager->playerBike());
 }
 
-TEST(RaceFlow, TheFinishScreenButtonsLeaveTheRaceOutsideAFrameToo) {
-  // Called outside a frame (a script's call) the load runs inside the call and frees the
-  // race manager whose field names the scene.
+TEST(RaceFlow, TheFinishScreenButtonsLeaveTheRaceAtTheEndOfTheNextFrameWithTheSettingsSaved) {
+  // Pressed between frames (pointer input, a script's call): nothing is cleared inside the
+  // press; the next frame ends, the settings are written out, then the scene changes.
   for (const char* target : {"Track", "Garage"}) {
     RaceWorld r;
     r.world.registerScene("Track", [](engine::World& w) { w.createObject("TrackBaru"); });
     r.world.registerScene("Garage", [](engine::World& w) { w.createObject("Garasi"); });
     r.build();
+    r.world.tick(kFrame);
+    engine::Prefs::setInt("SelectedMotor", 1);
     if (std::string(target) == "Track") r.manager->BalapanLagi();
     else r.manager->KembaliKeGarasi();
+    EXPECT_NE(r.world.find("GameManagerRace"), nullptr) << target;
+    EXPECT_GT(r.prefs.store().pendingCount(), 0u) << target;
+    r.world.tick(kFrame);
     EXPECT_EQ(r.world.sceneName(), target);
+    EXPECT_EQ(r.world.find("GameManagerRace"), nullptr) << target;
+    EXPECT_EQ(r.prefs.store().pendingCount(), 0u) << target;
   }
 }
 

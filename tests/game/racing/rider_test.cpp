@@ -123,6 +123,47 @@ TEST(Rider, GoalsPinHandsAndFeetToGripsAndPegsAndThePoseReachesThem) {
   }
 }
 
+// A limb whose goal the pass leaves alone takes the figure's own seated pose: it never
+// reaches for the world origin (where a goal starts) nor for a peg the motorbike has left.
+TEST(Rider, ALimbWithoutAGoalThisPassKeepsTheFiguresOwnPose) {
+  struct Case {
+    const char* name;
+    float speed;
+    int gear;
+    bool backward;
+  };
+  const Case cases[] = {
+      {"slow from the start", 20, 1, false},
+      {"fast, then slow far on", 60, 2, false},
+      {"backwards", 5, 0, true},
+  };
+  for (const Case& c : cases) {
+    // Far from the origin, so a limb reaching for it would stretch out flat behind.
+    RiderWorld w(false, {0, 0.05f, 80});
+    w.rider.ai->ikActive = true;
+    w.bike->speed = c.speed;
+    w.bike->currentGear = c.gear;
+    w.bike->Backward = c.backward;
+    w.frames(2);
+    if (c.speed > 30) {
+      // The left foot was on its peg; then the motorbike moves on 20 m and slows down.
+      w.bike->speed = 20;
+      w.bike->currentGear = 1;
+      w.bike->transform().setPosition({0, 0.05f, 100});
+      w.bike->myRigidbody->MovePosition({0, 0.05f, 100});
+      w.frames(2);
+    }
+    const auto& j = w.rider.pose->joints();
+    for (int s = 0; s < 2; ++s) {
+      // Feet hang well below the hips, a little forward; never stretched out backwards.
+      EXPECT_LT(j.foot[s].y, j.hip[s].y - 0.4f) << c.name << " foot " << s;
+      EXPECT_GT(j.foot[s].z, j.hip[s].z - 0.2f) << c.name << " foot " << s;
+      // Hands stay in front of the shoulders.
+      EXPECT_GT(j.hand[s].z, j.shoulder[s].z) << c.name << " hand " << s;
+    }
+  }
+}
+
 TEST(Rider, AProbeHitThrowsTheRiderOffOnlyAboveFifty) {
   for (float speed : {40.0f, 50.0f, 60.0f}) {
     RiderWorld w;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/text.h"
 #include "engine/core/world.h"
 #include "engine/media/rider_pose.h"
 #include "engine/physics/joint.h"
@@ -105,15 +106,65 @@ TEST_F(TrackScene, ThePlayerPastTheFinishFirstGets300CoinsOnce) {
   EXPECT_EQ(world.time().timeScale, 1);
 }
 
-TEST_F(TrackScene, AnOpponentHittingABarrierAtSpeedThrowsItsRiderWhoComesBackAfterFiveSeconds) {
+TEST_F(TrackScene, TheOpponentDrivesItsLoopToTheFinishWhereTimeStopsUnderTheOverlay) {
   load();
-  opponent().getComponent<game::AIBikeControl>()->BotKebut = false;  // held where it starts
-  world.runSeconds(4.5, kFrame);
-  // Every track starts with the same straight between barriers 11 m either side of x = 0.
   engine::GameObject& bike = opponent();
   auto* control = bike.getComponent<game::AIBikeControl>();
+  world.runSeconds(4.5, kFrame);
+  ASSERT_TRUE(manager->hitungSelesai);
+  // The player stays at the start; the opponent drives the whole loop by itself. It needs
+  // about 30 s; 60 s of race means it lost its way.
+  const size_t loop = control->waypoints.size();
+  ASSERT_GT(loop, 20u);
+  int reached = 0;
+  int last = control->targetWaypointIndex;
+  double t = 0;
+  for (; t < 60 && world.time().timeScale != 0; t += kFrame) {
+    world.tick(kFrame);
+    if (control->targetWaypointIndex != last) ++reached, last = control->targetWaypointIndex;
+  }
+  ASSERT_EQ(world.time().timeScale, 0) << "the opponent is at " << engine::text::fromVec3(bike.transform().position());
+  EXPECT_GT(t, 15);
+  EXPECT_GT(reached, static_cast<int>(loop) / 2);  // it followed the waypoints, one after another
+  EXPECT_TRUE(world.find("Kanvas/LayarHitam")->activeSelf());
+  EXPECT_TRUE(world.find("Kanvas/FinishBalap")->activeSelf());
+  EXPECT_EQ(text("Kanvas/FinishBalap/Deskripsi"), "Lumayan Jagolah ya kamu Juara 2 Selamat ! Kamu Dapat 0coin");
+  EXPECT_EQ(logs.count("Dapatkan uang sebesar 0"), 1u);
+  EXPECT_EQ(engine::Prefs::getInt("PlayerMoney", 0), 0);
+  // Time stands: nothing moves any more.
+  const engine::Vec3 stopped = bike.transform().position();
+  world.runFrames(20, kFrame);
+  EXPECT_LT(engine::distance(bike.transform().position(), stopped), 1e-3f);
+  EXPECT_EQ(logs.count("Dapatkan uang sebesar 0"), 1u);
+}
+
+TEST_F(TrackScene, RacingAgainAfterTheOpponentStoppedTimeCountsDownAndRacesAtNormalSpeed) {
+  load();
+  world.runSeconds(4.5, kFrame);
+  opponent().transform().setPosition({0, 0.05f, 620});
+  world.tick(kFrame);
+  ASSERT_EQ(world.time().timeScale, 0);
+  manager->BalapanLagi();  // the finish screen's "Balapan Lagi", between frames
+  world.runFrames(2, kFrame);
+  manager = world.findComponent<game::GameManagerRace>();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_FALSE(manager->hitungSelesai);
+  EXPECT_FALSE(world.find("Kanvas/FinishBalap")->activeSelf());
+  EXPECT_EQ(world.time().timeScale, 1);
+  world.runSeconds(4.5, kFrame);
+  EXPECT_EQ(text("Kanvas/Hitung"), "Go!");
+  EXPECT_TRUE(manager->hitungSelesai);
+  EXPECT_TRUE(world.find("Kanvas/Gas")->activeSelf());
+}
+
+// Drives `bike` into the left barrier at 60 speed units: the rider is thrown off, the limbs
+// fall joined, and after 5 s it sits on the motorbike again, which stands upright.
+void crashIntoTheBarrierAndComeBack(engine::World& world, engine::GameObject& bike) {
+  auto* control = bike.getComponent<game::AIBikeControl>();
   auto* rider = bike.getComponent<game::BikeAnimationAI>();
-  control->BotKebut = false;  // the driver would turn it back toward its waypoints
+  ASSERT_NE(rider, nullptr);
+  ASSERT_TRUE(rider->ready());
+  // Every track starts with the same straight between barriers 11 m either side of x = 0.
   bike.transform().setPosition({-5, 0.05f, 60});
   bike.transform().setRotation(engine::Quat::euler(0, -90, 0));  // facing the left barrier
   // The upright correction queued last frame would put the old heading back.
@@ -122,7 +173,6 @@ TEST_F(TrackScene, AnOpponentHittingABarrierAtSpeedThrowsItsRiderWhoComesBackAft
   while (!control->crash && frames++ < 60) {
     control->myRigidbody->velocity = bike.transform().forward() * (60 / 2.7f);
     world.tick(kFrame);
-
   }
   ASSERT_TRUE(control->crash) << "speed " << control->speed;
   engine::GameObject* figure = rider->player.get();
@@ -144,6 +194,26 @@ TEST_F(TrackScene, AnOpponentHittingABarrierAtSpeedThrowsItsRiderWhoComesBackAft
   const engine::Vec3 e = bike.transform().eulerAngles();
   EXPECT_NEAR(std::min(e.z, 360 - e.z), 0, 3);
   EXPECT_NEAR(std::min(e.x, 360 - e.x), 0, 6);
+}
+
+TEST_F(TrackScene, AnOpponentHittingABarrierAtSpeedThrowsItsRiderWhoComesBackAfterFiveSeconds) {
+  load();
+  auto* control = opponent().getComponent<game::AIBikeControl>();
+  control->BotKebut = false;  // held where it starts
+  world.runSeconds(4.5, kFrame);
+  control->BotKebut = false;  // the driver would turn it back toward its waypoints
+  crashIntoTheBarrierAndComeBack(world, opponent());
+}
+
+TEST_F(TrackScene, ThePlayersOwnMotorbikeThrowsItsRiderTooWhateverTheChoice) {
+  for (int motor = 0; motor < 4; ++motor) {
+    SCOPED_TRACE("SelectedMotor " + std::to_string(motor));
+    engine::Prefs::setInt("SelectedMotor", motor);
+    load();
+    world.runSeconds(4.5, kFrame);
+    crashIntoTheBarrierAndComeBack(world, *manager->playerBike());
+    if (HasFatalFailure()) return;
+  }
 }
 
 }  // namespace
