@@ -19,6 +19,7 @@
 #include "app/window/gl_window.h"
 #include "engine/core/camera.h"
 #include "engine/core/world.h"
+#include "engine/media/light.h"
 #include "engine/media/particle_system.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -28,8 +29,8 @@ namespace {
 
 using engine::Shape;
 
-// A floor, walls, 12 tables of 12 goods, 20 shoppers (capsules), a few bikes, two smoke
-// effects and a heads-up interface of 24 panels with labels.
+// A floor, walls, 12 tables of 12 goods, 20 shoppers (capsules), a few bikes with a world
+// label each, two smoke effects, a sun and a heads-up interface of 24 panels with labels.
 void buildWorkshop(engine::World& world) {
   engine::GameObject& cam = world.createObject("Main Camera");
   cam.setTag("MainCamera");
@@ -50,6 +51,7 @@ void buildWorkshop(engine::World& world) {
   }
   for (int s = 0; s < 20; ++s) {
     engine::GameObject& shopper = world.createObject("Customer");
+    shopper.setTag("Customer");
     shopper.transform().setPosition({-15.0f + 1.5f * s, 1, 8});
     shopper.shape = Shape{Shape::Kind::Capsule, {0.6f, 1.8f, 0.6f}, {0.9f, 0.6f, 0.4f, 1}};
   }
@@ -62,7 +64,20 @@ void buildWorkshop(engine::World& world) {
     smoke.startSize = 0.2f;
     smoke.startLifetime = 2;
     smoke.startSpeed = 1;
+    engine::GameObject& label = world.createObject("Label", &bike);
+    label.transform().setLocalPosition({0, 1.6f, 0});
+    auto& labelCanvas = label.addComponent<engine::ui::Canvas>();
+    labelCanvas.renderMode = engine::ui::CanvasMode::World;
+    labelCanvas.referenceResolution = {300, 120};
+    labelCanvas.worldSize = {1.5f, 0.6f};
+    auto& name = world.createObject("Nama", &label).addComponent<engine::ui::Text>();
+    name.text = "Ban Tubeless 0:08";
+    name.color = engine::Color::white();
   }
+  engine::GameObject& sun = world.createObject("Matahari");
+  sun.transform().setEulerAngles({50, -30, 0});
+  auto& light = sun.addComponent<engine::media::Light>();
+  light.type = engine::media::LightType::Directional;
   engine::GameObject& canvas = world.createObject("Canvas");
   canvas.addComponent<engine::ui::Canvas>();
   for (int i = 0; i < 24; ++i) {
@@ -114,6 +129,7 @@ void BM_DrawWorkshopFrame(benchmark::State& state) {
       engine::World world;
       buildWorkshop(world);
       app::render::SceneRenderer scene;
+      scene.setShadows(state.range(1) != 0);
       app::render::UiBatch batch;
       app::render::UiRenderer widgets;
       app::render::Font font;
@@ -121,7 +137,11 @@ void BM_DrawWorkshopFrame(benchmark::State& state) {
       app::render::ParticleField particles;
       app::input::CanvasMapping mapping(width, height);
       std::vector<app::render::DrawItem> items;
+      engine::GameObject* walker = state.range(2) ? world.findWithTag("Customer") : nullptr;
+      int step = 0;
       for (auto _ : state) {
+        // A walking shopper changes the sun's view every frame: the shadow map's worst case.
+        if (walker) walker->transform().setPosition({-15.0f + 0.02f * static_cast<float>(step++ % 500), 1, 8});
         world.tick(1.0 / 60);
         app::render::ViewSetup view = app::render::findView(world);
         app::render::gatherShapes(world, items);
@@ -138,6 +158,13 @@ void BM_DrawWorkshopFrame(benchmark::State& state) {
   }
   SDL_Quit();
 }
-BENCHMARK(BM_DrawWorkshopFrame)->Arg(640)->Arg(1280)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arguments: window width, sun shadows off (0) or on (1), all still (0) or one shopper
+// walking (1); shadows off and on side by side are the price of the shadow map. The CPU column is the whole process's (a software rasteriser
+// draws on threads of its own), which a busy machine disturbs less than the wall clock.
+BENCHMARK(BM_DrawWorkshopFrame)
+    ->ArgsProduct({{640, 1280}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 }  // namespace

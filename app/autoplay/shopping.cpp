@@ -8,6 +8,8 @@
 #include "engine/ui/graphic.h"
 #include "game/core/keys.h"
 #include "game/core/orvek_canvas_notif.h"
+#include "game/garage/menu_panel.h"
+#include "game/garage/tab_button_controller.h"
 #include "game/player/magnet.h"
 #include "game/player/skill_controller.h"
 #include "game/shopfloor/kostum_banner.h"
@@ -103,8 +105,26 @@ engine::ui::Button* Shopping::panelButton(Kind kind) const {
     if (const game::KostumBanner* banner = world_.findComponent<game::KostumBanner>())
       if (engine::ui::Button* b = banner->buyButton.get()) control = &b->gameObject();
   }
-  if (!control || !control->activeInHierarchy()) return nullptr;
-  return control->getComponentInChildren<engine::ui::Button>();
+  // The panels live in the menu's tabs, closed most of the time: a control the panel has
+  // not hidden is there to be reached by opening its tab.
+  if (!control || !control->activeSelf()) return nullptr;
+  return control->getComponentInChildren<engine::ui::Button>(true);
+}
+
+game::MenuPanel* Shopping::openTabOf(const engine::GameObject& control) const {
+  for (game::MenuPanel* menu : world_.findComponents<game::MenuPanel>()) {
+    game::TabButtonController* tabs = menu->tabs.get();
+    if (!tabs) continue;
+    for (size_t i = 0; i < tabs->popups.size(); ++i) {
+      const engine::GameObject* popup = tabs->popups[i].get();
+      if (!popup || !control.isChildOf(*popup)) continue;
+      // As a person would: the menu button, then the tab.
+      if (!menu->isOpen()) menu->BukaMenu();
+      tabs->ShowPopup(static_cast<int>(i));
+      return menu;
+    }
+  }
+  return nullptr;
 }
 
 int Shopping::progress(Purchase::Kind kind) const {
@@ -124,7 +144,9 @@ bool Shopping::buyAtPanel(const Purchase& p) {
   // A step of a skill may fall short of the level on the list (a save that starts below
   // it); the tap took when the level rose.
   const int before = progress(p.kind);
+  game::MenuPanel* menu = button->gameObject().activeInHierarchy() ? nullptr : openTabOf(button->gameObject());
   button->click();
+  if (menu) menu->TutupMenu();
   return progress(p.kind) > before;
 }
 

@@ -12,6 +12,9 @@
 namespace engine::ui {
 class Button;
 }
+namespace game {
+class MenuPanel;
+}
 
 namespace app {
 
@@ -51,6 +54,8 @@ class Shopping {
 
  private:
   engine::ui::Button* panelButton(Purchase::Kind kind) const;
+  // Opens the menu at the tab that holds `control`; the menu, or nullptr when no tab does.
+  game::MenuPanel* openTabOf(const engine::GameObject& control) const;
   // The skill level or the banner flag a panel purchase raises.
   int progress(Purchase::Kind kind) const;
   int price(const Purchase& p) const;

@@ -16,23 +16,43 @@ layout(location = 1) in vec3 aNormal;
 uniform mat4 uViewProj;
 uniform mat4 uModel;
 uniform mat3 uNormal;
+uniform mat4 uSunMap;
 out vec3 vNormal;
+out vec4 vSunMap;
 void main() {
   vNormal = uNormal * aNormal;
-  gl_Position = uViewProj * (uModel * vec4(aPosition, 1.0));
+  vec4 world = uModel * vec4(aPosition, 1.0);
+  vSunMap = uSunMap * world;
+  gl_Position = uViewProj * world;
 }
 )";
 
 const char* kFragment = R"(
+#ifdef GL_ES
+precision mediump sampler2DShadow;
+#endif
 in vec3 vNormal;
+in vec4 vSunMap;
 uniform vec4 uColor;
 uniform float uEmissive;
 uniform vec3 uLight;
 uniform float uSun;
+uniform sampler2DShadow uShadow;
+uniform float uShadowOn;
 out vec4 fragColor;
+// 1 where the sun reaches, towards 0 in the shadow of a solid nearer the sun. Outside the
+// map is always lit.
+float sunlit() {
+  // The sun's projection is orthographic: no divide by w.
+  vec3 p = vSunMap.xyz;
+  if (uShadowOn < 0.5 || any(greaterThan(abs(p - 0.5), vec3(0.5)))) return 1.0;
+  return texture(uShadow, p);
+}
 void main() {
   vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, -uLight), 0.0) * uSun;
+  float facing = dot(n, -uLight);
+  // Faces turned from the sun are in their own shade already.
+  float diffuse = max(facing, 0.0) * uSun * (facing > 0.0 ? sunlit() : 1.0);
   // Ambient is high on purpose: a phone screen outdoors wants flat, readable colours.
   float light = 0.5 + 0.55 * diffuse + uEmissive;
   fragColor = vec4(min(uColor.rgb * light, vec3(1.0)), uColor.a);
@@ -50,6 +70,10 @@ SceneRenderer::SceneRenderer() {
   uEmissive_ = program_.uniform("uEmissive");
   uLight_ = program_.uniform("uLight");
   uSun_ = program_.uniform("uSun");
+  uSunMap_ = program_.uniform("uSunMap");
+  uShadow_ = program_.uniform("uShadow");
+  uShadowOn_ = program_.uniform("uShadowOn");
+  shadow_ = std::make_unique<ShadowMap>();
   const Mesh cpu[5] = {buildBox(), buildCylinder(24), buildSphere(24, 12), buildPlane(),
                        buildSphere(8, 4)};
   for (size_t i = 0; i < meshes_.size(); ++i) {
@@ -84,6 +108,12 @@ SceneRenderer::~SceneRenderer() {
 
 void SceneRenderer::draw(const ViewSetup& view, const std::vector<DrawItem>& items, int width,
                          int height) {
+  const bool shadows = shadows_ && ready() && shadow_ && shadow_->ready() && view.sunIntensity > 0;
+  SunView sunView;
+  if (shadows) {
+    shadow_->update(sunViewFor(view, ShadowMap::kRadius), items);
+    sunView = shadow_->drawnView();
+  }
   glViewport(0, 0, width, height);
   glClearColor(view.background.r, view.background.g, view.background.b, 1);
   glDepthMask(GL_TRUE);
@@ -106,6 +136,12 @@ void SceneRenderer::draw(const ViewSetup& view, const std::vector<DrawItem>& ite
   if (glm::length(sun) < 1e-4f) sun = glm::vec3(0, -1, 0);
   glUniform3fv(uLight_, 1, glm::value_ptr(glm::normalize(sun)));
   glUniform1f(uSun_, std::min(view.sunIntensity, 2.0f));
+  glUniformMatrix4fv(uSunMap_, 1, GL_FALSE, glm::value_ptr(sunView.worldToMap));
+  glUniform1f(uShadowOn_, shadows ? 1.0f : 0.0f);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadows ? shadow_->texture() : 0);
+  glUniform1i(uShadow_, 1);
+  glActiveTexture(GL_TEXTURE0);
 
   bool blending = false;
   for (const DrawItem& item : items) {
@@ -134,6 +170,9 @@ void SceneRenderer::draw(const ViewSetup& view, const std::vector<DrawItem>& ite
     if (item.mesh == MeshKind::Plane) glEnable(GL_CULL_FACE);
   }
   glBindVertexArray(0);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);

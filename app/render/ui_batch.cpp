@@ -1,6 +1,9 @@
 #include "app/render/ui_batch.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include <glm/gtc/type_ptr.hpp>
 
 namespace app::render {
 namespace {
@@ -9,14 +12,13 @@ const char* kVertex = R"(
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-uniform vec2 uViewport;
+uniform mat4 uProject;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
   vUv = aUv;
   vColor = aColor;
-  vec2 ndc = aPosition / uViewport * 2.0 - 1.0;
-  gl_Position = vec4(ndc.x, -ndc.y, 0.0, 1.0);
+  gl_Position = uProject * vec4(aPosition, 0.0, 1.0);
 }
 )";
 
@@ -54,7 +56,7 @@ Affine2 Affine2::scaleAbout(engine::Vec2 p, float sx, float sy) {
 
 UiBatch::UiBatch() {
   if (!program_.build("interface", kVertex, kFragment)) return;
-  uViewport_ = program_.uniform("uViewport");
+  uProject_ = program_.uniform("uProject");
   uAtlas_ = program_.uniform("uAtlas");
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
@@ -125,8 +127,7 @@ engine::Vec2 UiBatch::text(const Font& font, std::string_view utf8, const PixelR
   return {layout.width, layout.height};
 }
 
-void UiBatch::end() {
-  if (!ready() || vertices_.empty()) return;
+void UiBatch::uploadAtlas() {
   glBindTexture(GL_TEXTURE_2D, texture_);
   if (atlas_.dirty()) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -134,14 +135,17 @@ void UiBatch::end() {
                  GL_UNSIGNED_BYTE, atlas_.pixels().data());
     atlas_.markUploaded();
   }
+}
+
+void UiBatch::drawVertices(const glm::mat4& project) {
   glViewport(0, 0, width_, height_);
-  glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(program_.id());
-  glUniform2f(uViewport_, static_cast<float>(width_), static_cast<float>(height_));
+  glUniformMatrix4fv(uProject_, 1, GL_FALSE, glm::value_ptr(project));
   glActiveTexture(GL_TEXTURE0);
+  uploadAtlas();
   glUniform1i(uAtlas_, 0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
@@ -150,6 +154,33 @@ void UiBatch::end() {
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
   glBindVertexArray(0);
   glDisable(GL_BLEND);
+}
+
+void UiBatch::flushInWorld(const glm::mat4& canvasToClip) {
+  if (ready() && !vertices_.empty()) {
+    // Tested against the world's depth but not written: a label's layers lie in one plane
+    // and must not hide each other, only solids may hide them.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    drawVertices(canvasToClip);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+  }
+  vertices_.clear();
+  transform_ = Affine2{};
+}
+
+void UiBatch::end() {
+  if (!ready() || vertices_.empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  // Window pixels, origin top left, to clip space.
+  glm::mat4 project(1);
+  project[0][0] = 2.0f / static_cast<float>(std::max(width_, 1));
+  project[1][1] = -2.0f / static_cast<float>(std::max(height_, 1));
+  project[3][0] = -1;
+  project[3][1] = 1;
+  drawVertices(project);
 }
 
 }  // namespace app::render

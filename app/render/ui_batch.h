@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <epoxy/gl.h>
+#include <glm/glm.hpp>
 
 #include "app/render/font.h"
 #include "app/render/gl_program.h"
@@ -52,18 +53,25 @@ class UiBatch {
   // Text laid out in the box; returns the laid-out size in pixels.
   engine::Vec2 text(const Font& font, std::string_view utf8, const PixelRect& box,
                     const TextLayoutOptions& options, engine::Color color);
-  // Uploads the atlas if it changed and draws everything added since begin().
+  // Draws everything added so far as one world canvas: the points are canvas pixels
+  // (origin top left), mapped to clip space by the matrix, hidden behind nearer solids.
+  // What is added afterwards starts afresh.
+  void flushInWorld(const glm::mat4& canvasToClip);
+  // Uploads the atlas if it changed and draws everything added since begin() (or since
+  // the last world canvas) over the whole window.
   void end();
 
  private:
   struct Vertex {
     float x, y, u, v, r, g, b, a;
   };
+  void uploadAtlas();
+  void drawVertices(const glm::mat4& project);
   void quad(float x0, float y0, float x1, float y1, const AtlasRegion& uv, engine::Color c);
   GlProgram program_;
   GlyphAtlas atlas_;
   GLuint vao_ = 0, vbo_ = 0, texture_ = 0;
-  GLint uViewport_ = -1, uAtlas_ = -1;
+  GLint uProject_ = -1, uAtlas_ = -1;
   std::vector<Vertex> vertices_;
   Affine2 transform_;
   int width_ = 0, height_ = 0;

@@ -1,8 +1,10 @@
 #pragma once
-// Draws the engine/ui widgets of the world over the 3D view: images as coloured rects
-// (discs for the on-screen stick), labels with the interface font, input fields with their
-// text and caret, bare sliders and sticks with a default look. Group opacity fades
-// everything below a CanvasGroup; a widget scaled to nothing is not drawn.
+// Draws the engine/ui widgets of the world: images as coloured rects (discs for the
+// on-screen stick), labels with the interface font, input fields with their text and caret,
+// bare sliders and sticks with a default look. Group opacity fades everything below a
+// CanvasGroup; a widget scaled to nothing is not drawn. World canvases are drawn first, in
+// the 3D view against its depth (the scene must have been drawn just before), then the
+// screen canvases over everything.
 #include "app/input/canvas_mapping.h"
 
 namespace engine {
@@ -16,8 +18,9 @@ class Font;
 
 class UiRenderer {
  public:
-  // Adds every widget to the batch (between its begin and end). `seconds` drives the
-  // caret's blink.
+  // Draws the world canvases at once and adds every screen widget to the batch; call it
+  // right after the batch's begin (what is already in the batch would go out with the
+  // first world canvas). `seconds` drives the caret's blink.
   void draw(const engine::World& world, UiBatch& batch, const Font& font,
             const input::CanvasMapping& mapping, double seconds) const;
 };

@@ -8,11 +8,14 @@
 namespace engine::ui {
 
 Vec2 Canvas::size() const {
+  if (inWorld()) return referenceResolution;
   if (auto* pointer = world().findSystem<PointerInput>()) return pointer->canvasSize();
   return referenceResolution;
 }
 
-std::vector<Canvas*> canvasesInDrawOrder(const World& world) {
+namespace {
+// Every active, enabled root canvas in scene order.
+std::vector<Canvas*> rootCanvases(const World& world) {
   std::vector<Canvas*> out;
   for (GameObject* root : world.roots()) {
     if (!root->activeInHierarchy()) continue;
@@ -29,8 +32,21 @@ std::vector<Canvas*> canvasesInDrawOrder(const World& world) {
       for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(*it);
     }
   }
+  return out;
+}
+}  // namespace
+
+std::vector<Canvas*> canvasesInDrawOrder(const World& world) {
+  std::vector<Canvas*> out = rootCanvases(world);
+  std::erase_if(out, [](Canvas* c) { return c->inWorld(); });
   std::stable_sort(out.begin(), out.end(),
                    [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+  return out;
+}
+
+std::vector<Canvas*> worldCanvases(const World& world) {
+  std::vector<Canvas*> out = rootCanvases(world);
+  std::erase_if(out, [](Canvas* c) { return !c->inWorld(); });
   return out;
 }
 
@@ -67,6 +83,9 @@ bool groupsBlockRaycasts(const GameObject& object) {
 RODADUA_COMPONENT(engine::ui::Canvas, "Canvas") {
   f.field("sortOrder", c.sortOrder);
   f.field("referenceResolution", c.referenceResolution);
+  f.field("renderMode", c.renderMode, {"Screen", "World"});
+  f.field("facing", c.facing, {"Camera", "Object"});
+  f.field("worldSize", c.worldSize);
 }
 
 RODADUA_COMPONENT(engine::ui::CanvasGroup, "CanvasGroup") {

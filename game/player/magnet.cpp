@@ -35,6 +35,12 @@ void Magnet::start() {
     if (auto* effect = Particle[0]->getComponent<engine::media::ParticleSystem>()) effect->stop();
   instance = this;
   bindButton();
+  if (engine::GameObject* hint = fullHint.get()) hint->setActive(false);
+}
+
+engine::Vec3 Magnet::reachOrigin() const {
+  const engine::GameObject* from = reachPoint ? reachPoint.get() : player.get();
+  return from ? from->transform().position() : engine::Vec3{};
 }
 
 void Magnet::update() {
@@ -55,8 +61,8 @@ void Magnet::update() {
   if (isPlacingItemsOnTable) return;
   UpdateHapusItemButton();
 
-  engine::GameObject& anchor = *player;
-  const engine::Vec3 origin = anchor.transform().position();
+  const engine::Vec3 origin = reachOrigin();
+  bool refusedForRoom = false;
   itemsPickedUpCount_ = static_cast<int>(itemsInStack.size());
   for (const std::string& tag : itemTags) {
     for (engine::GameObject* g : world().findAllWithTag(tag)) {
@@ -80,6 +86,9 @@ void Magnet::update() {
       if (itemsPickedUpCount_ >= jumlahDibawa) {
         ArrangeItemsInStack();
         engine::log::info("Cannot pick up more items. Already carrying maximum items.");
+        // The stack's own goods are always in reach; only a good left lying is a refusal
+        // the player should be told about.
+        refusedForRoom = refusedForRoom || uncarriedInReach(tag, origin);
         break;
       }
       if (!contains(itemsInStack, g)) {
@@ -90,7 +99,28 @@ void Magnet::update() {
     }
   }
   if (itemsInStack.empty()) pickedItemTag_.clear();
+  updateFullHint(refusedForRoom);
   HandleMoneyItems();
+}
+
+bool Magnet::uncarriedInReach(const std::string& tag, engine::Vec3 origin) const {
+  for (engine::GameObject* g : world().findAllWithTag(tag))
+    if (!g->removalRequested() && !contains(itemsInStack, g) &&
+        engine::distance(g->transform().position(), origin) <= pickupRadius)
+      return true;
+  return false;
+}
+
+void Magnet::updateFullHint(bool refusedNow) {
+  engine::GameObject* hint = fullHint.get();
+  const double now = world().time().time;
+  if (hint && refusedNow && !refusedLastFrame_) {
+    hint->setActive(true);
+    hintUntil_ = now + kFullHintSeconds;
+  } else if (hint && hint->activeSelf() && now >= hintUntil_) {
+    hint->setActive(false);
+  }
+  refusedLastFrame_ = refusedNow;
 }
 
 void Magnet::ArrangeItemsInStack() {
@@ -113,7 +143,7 @@ void Magnet::ArrangeItemsInStack() {
 
 void Magnet::HandleMoneyItems() {
   if (moneyTags.empty()) return;
-  const engine::Vec3 origin = player->transform().position();
+  const engine::Vec3 origin = reachOrigin();
   for (engine::GameObject* m : world().findAllWithTag(moneyTags)) {
     if (engine::distance(m->transform().position(), origin) > kMoneyPickupDistance) continue;
     // Already paid for and flying to the player: it is no longer a pickup on the floor.
@@ -283,6 +313,8 @@ RODADUA_COMPONENT(game::Magnet, "Magnet") {
   f.field("moneyTags", c.moneyTags);
   f.field("tableTag", c.tableTag);
   f.field("player", c.player);
+  f.field("reachPoint", c.reachPoint);
+  f.field("fullHint", c.fullHint);
   f.field("pickupRadius", c.pickupRadius);
   f.field("pickupSpeed", c.pickupSpeed);
   f.field("verticalOffset", c.verticalOffset);

@@ -23,6 +23,8 @@ class Magnet : public engine::Behaviour<Magnet> {
   static constexpr int kCoinsPerPickup = 4;
   // Money within this distance of the player is collected (independent of pickupRadius).
   static constexpr float kMoneyPickupDistance = 1.0f;
+  // How long the hands-full hint shows once a good is refused for want of room.
+  static constexpr double kFullHintSeconds = 1.5;
 
   // Carry capacity while the carry skill was never bought: the skill panel's first level, so
   // what the panel shows is what the player can carry.
@@ -38,6 +40,12 @@ class Magnet : public engine::Behaviour<Magnet> {
   std::string tableTag = "Meja";
   // Anchor of the stack: the player's own position.
   engine::ObjectRef player;
+  // Where pickup distances are measured from when the stack rides away from the body
+  // (above the head): the player's feet, say. None measures from `player`.
+  engine::ObjectRef reachPoint;
+  // Shown for kFullHintSeconds when a good within reach is refused because the hands are
+  // full ("Tangan penuh"); hidden otherwise. Optional.
+  engine::ObjectRef fullHint;
   // Goods within this distance of the player are pulled in.
   float pickupRadius = 3;
   // Duration in seconds of every stack and money flight.
@@ -89,6 +97,8 @@ class Magnet : public engine::Behaviour<Magnet> {
 
   // The tag of the goods now carried; empty while the stack is empty.
   const std::string& pickedItemTag() const { return pickedItemTag_; }
+  // The point pickup distances are measured from this frame.
+  engine::Vec3 reachOrigin() const;
 
  private:
   // Walking into an object: hands the stack to it when it is a table with room.
@@ -98,6 +108,10 @@ class Magnet : public engine::Behaviour<Magnet> {
   // Banks the listed pickups that were not banked before.
   void payOut();
   bool isBanked(const engine::GameObject& pickup) const;
+  // A good of `tag` within reach that the stack does not hold yet.
+  bool uncarriedInReach(const std::string& tag, engine::Vec3 origin) const;
+  // Shows the hands-full hint when a refusal starts, hides it once its time is up.
+  void updateFullHint(bool refusedNow);
   void bindButton();
   void unbindButton();
 
@@ -110,6 +124,10 @@ class Magnet : public engine::Behaviour<Magnet> {
   // Pickups already paid for: a pickup still flying after its batch was banked is not
   // listed (and paid) again.
   std::vector<engine::ObjectRef> bankedMoney_;
+  // A good was refused for room in the last frame (the hint shows when refusals start).
+  bool refusedLastFrame_ = false;
+  // Scaled time at which the shown hint goes away.
+  double hintUntil_ = 0;
 };
 
 }  // namespace game

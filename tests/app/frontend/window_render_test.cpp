@@ -10,6 +10,8 @@
 #include "engine/core/camera.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/media/light.h"
+#include "engine/scene/scene_loader.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "tests/app/frontend/ui_fixture.h"
@@ -200,6 +202,25 @@ TEST_F(WindowRender, UnwritableScreenshotPathFailsWithALogLine) {
   EXPECT_TRUE(log.contains("Screenshot could not be written: /nonexistent-dir/shot.png"));
 }
 
+TEST_F(WindowRender, TheSunCastsTheShadowOfASolidOnTheFloorBelowIt) {
+  addCamera();
+  addShape("Floor", engine::Shape::Kind::Plane, {0, -1, 0}, {0.8f, 0.8f, 0.8f, 1}, {40, 1, 40});
+  addShape("Box", engine::Shape::Kind::Box, {0, 0, 0}, {0.9f, 0.1f, 0.1f, 1});
+  engine::GameObject& sun = world_.createObject("Sun");
+  sun.transform().setEulerAngles({90, 0, 0});  // straight down
+  auto& light = sun.addComponent<engine::media::Light>();
+  light.type = engine::media::LightType::Directional;
+  Screenshot shot = render();
+  // The floor point under the box, (0, -1, 0), is at 0.67 of the height; (2.5, -1, 0)
+  // beside it at 0.74 of the width. Without the shadow both are the same grey.
+  Rgb under = shot.at(0.5f, 0.673f), beside = shot.at(0.744f, 0.673f);
+  EXPECT_LT(under.r + 40, beside.r) << under.r << " vs " << beside.r;
+  EXPECT_NEAR(under.r, under.g, 3);  // shade, not a colour
+  // The box itself, lit from above on its top and seen on its front, is not darkened
+  // by its own shadow.
+  EXPECT_TRUE(dominant(shot.at(0.5f, 0.5f), 'r'));
+}
+
 // Interface widgets over the view. The 320x180 window is a sixth of the reference size,
 // so canvas point (x, y) is window pixel (x / 6, 180 - y / 6).
 class WindowInterface : public WindowRender {
@@ -269,6 +290,97 @@ TEST_F(WindowInterface, GroupOpacityFadesEverythingBelowIt) {
   EXPECT_NEAR(c.g, 191, 6);
   Rgb outside = shot.at(0.05f, 0.5f);
   EXPECT_NEAR(outside.r, 128, 3);
+}
+
+// A world label: a canvas of 200x100 reference pixels, two metres by one, on an object in
+// the 3D view. The camera at (0, 0, -5) sees 5.77 metres of height at z = 0, so the label
+// fills the middle sixth of the window's height.
+class WorldLabel : public WindowRender {
+ protected:
+  void SetUp() override {
+    WindowRender::SetUp();
+    if (IsSkipped()) return;
+    addCamera();
+  }
+  engine::ui::Canvas& addLabel(engine::Vec3 at, engine::ui::CanvasFacing facing) {
+    engine::GameObject& root = world_.createObject("Label");
+    root.transform().setPosition(at);
+    auto& canvas = root.addComponent<engine::ui::Canvas>();
+    canvas.renderMode = engine::ui::CanvasMode::World;
+    canvas.facing = facing;
+    canvas.referenceResolution = {200, 100};
+    canvas.worldSize = {2, 1};
+    frontend_test::addPanel(world_, root, "Tag", {0.5f, 0.5f}, {0, 0}, {200, 100},
+                            {0.9f, 0.1f, 0.1f, 1});
+    return canvas;
+  }
+};
+
+TEST_F(WorldLabel, DrawnOverTheBikeItHangsAboveAndHiddenByAWallInFront) {
+  // The "bike" (blue) fills the middle; its label floats just in front of its top half.
+  addShape("Bike", engine::Shape::Kind::Box, {0, 0, 0}, {0.1f, 0.1f, 0.9f, 1}, {3, 2, 1});
+  addLabel({0, 0.5f, -0.6f}, engine::ui::CanvasFacing::Camera);
+  Screenshot open = render();
+  // 4.4 m from the camera the view is 5.08 m high and 9.03 m wide: the label covers
+  // 0.30..0.50 of the height and 0.39..0.61 of the width; the bike's front face (4.5 m)
+  // 0.31..0.69 of the height.
+  EXPECT_TRUE(dominant(open.at(0.5f, 0.38f), 'r'));
+  EXPECT_TRUE(dominant(open.at(0.5f, 0.62f), 'b'));  // the bike below its label
+  EXPECT_FALSE(dominant(open.at(0.5f, 0.1f), 'r'));
+
+  // A green wall between the camera and the label hides label and bike alike.
+  // The wall, half a metre wide 2.5 m from the camera, covers 0.45..0.55 of the width.
+  addShape("Wall", engine::Shape::Kind::Box, {0, 0, -2.5f}, {0.1f, 0.8f, 0.1f, 1}, {0.5f, 6, 0.2f});
+  Screenshot walled = render();
+  EXPECT_TRUE(dominant(walled.at(0.5f, 0.38f), 'g'));
+  // Beside the wall the label still shows: only what is behind the wall is hidden.
+  EXPECT_TRUE(dominant(walled.at(0.42f, 0.38f), 'r'));
+}
+
+TEST_F(WorldLabel, ALabelFacingTheCameraIgnoresItsTurnAndASignTurnsWithItsObject) {
+  struct Case {
+    engine::ui::CanvasFacing facing;
+    float yaw;
+    bool seen;
+  };
+  for (const Case& c : {Case{engine::ui::CanvasFacing::Camera, 90, true},
+                        Case{engine::ui::CanvasFacing::Object, 0, true},
+                        Case{engine::ui::CanvasFacing::Object, 90, false}}) {
+    SCOPED_TRACE(testing::Message() << "facing " << static_cast<int>(c.facing) << " yaw " << c.yaw);
+    engine::ui::Canvas& label = addLabel({0, 0, 0}, c.facing);
+    label.transform().setRotation(engine::Quat::euler({0, c.yaw, 0}));
+    Screenshot shot = render();
+    EXPECT_EQ(static_cast<bool>(dominant(shot.at(0.5f, 0.5f), 'r')), c.seen);
+    // A world label is not part of the screen interface: the corner shows the background.
+    EXPECT_NEAR(shot.at(0.02f, 0.02f).r, 128, 3);
+    label.gameObject().setActive(false);
+  }
+}
+
+// The service bike's own label, from its template: the part picture and name float over
+// the bike, and a wall in front hides what it covers. The camera at (0, 2.9, -6) looks
+// level at the label 2.9 m above the bike: 2.6 x 1.46 m fill 0.21 of the width and height.
+TEST_F(WorldLabel, TheServiceBikesTemplateShowsItsLabelOverTheBikeAndAWallHidesIt) {
+  engine::log::setConsole(false);
+  engine::GameObject& cam = *world_.find("Main Camera");
+  cam.transform().setPosition({0, 2.9f, -6});
+  engine::scene::SceneLoader loader(std::string(RODADUA_SOURCE_DIR) + "/scenes");
+  engine::GameObject& bike = loader.loadTemplate(world_, "MotorBan");
+  world_.instantiate(bike, {0, 0, 0}, engine::Quat::identity());
+  // Canvas pixel (54, 72) is inside the picture, (300, 160) on the plate below the name.
+  const float pictureX = 0.430f, pictureY = 0.479f, plateX = 0.592f, plateY = 0.582f;
+  Screenshot open = render();
+  Rgb picture = open.at(pictureX, pictureY), plate = open.at(plateX, plateY);
+  EXPECT_GT(picture.r, 200) << picture.r;
+  EXPECT_GT(picture.b, 200) << picture.b;
+  EXPECT_LT(plate.r, 70) << plate.r;
+  EXPECT_NEAR(open.at(0.5f, 0.2f).r, 128, 3);  // nothing above the label
+
+  // A green wall 3 m in front of the label covering its left half.
+  addShape("Wall", engine::Shape::Kind::Box, {-1, 2.9f, -3}, {0.1f, 0.8f, 0.1f, 1}, {2, 3, 0.2f});
+  Screenshot walled = render();
+  EXPECT_TRUE(dominant(walled.at(pictureX, pictureY), 'g'));
+  EXPECT_LT(walled.at(plateX, plateY).r, 70);
 }
 
 }  // namespace
