@@ -84,11 +84,13 @@ int runWindow(engine::World& world, const WindowOptions& options, std::function<
   window::FramePacer pacer;
   std::vector<render::DrawItem> items;
   int width = 0, height = 0;
+  float pixelRatio = 1;
   auto resize = [&] {
     win.drawableSize(width, height);
     int pw = 0, ph = 0;
     SDL_GetWindowSize(win.handle(), &pw, &ph);
-    router.setPixelRatio(pw > 0 ? static_cast<float>(width) / pw : 1);
+    pixelRatio = pw > 0 ? static_cast<float>(width) / pw : 1;
+    router.setPixelRatio(pixelRatio);
     router.mapping().resize(width, height);
   };
   resize();
@@ -102,6 +104,24 @@ int runWindow(engine::World& world, const WindowOptions& options, std::function<
   for (int frame = 0; !quit; ++frame) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+      if (confirmQuit && (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+                          e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP)) {
+        // The question takes every press: nothing under it is touched.
+        if (e.type == SDL_MOUSEBUTTONUP || e.type == SDL_FINGERUP) {
+          engine::Vec2 at = e.type == SDL_MOUSEBUTTONUP
+                                ? engine::Vec2{static_cast<float>(e.button.x) * pixelRatio,
+                                               static_cast<float>(e.button.y) * pixelRatio}
+                                : engine::Vec2{e.tfinger.x * static_cast<float>(width),
+                                               e.tfinger.y * static_cast<float>(height)};
+          overlay.setAskingToQuit(true);
+          switch (overlay.answerAt(at, router.mapping())) {
+            case window::QuitAnswer::Leave: quit = true; break;
+            case window::QuitAnswer::Stay: confirmQuit = false; break;
+            case window::QuitAnswer::None: break;
+          }
+        }
+        continue;
+      }
       switch (router.handle(e, world.input())) {
         case input::Command::Quit: quit = true; break;
         case input::Command::ToggleFullscreen: win.toggleFullscreen(); break;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/frontend.h"
+#include "app/input/canvas_mapping.h"
+#include "app/window/overlay.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "tests/app/frontend/xvfb_display.h"
@@ -29,6 +31,27 @@ void pushKey(SDL_Keycode key) {
   SDL_PushEvent(&e);
   e.type = SDL_KEYUP;
   SDL_PushEvent(&e);
+}
+
+// A mouse press and release at a window pixel.
+void pushClick(float x, float y) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = static_cast<int>(x);
+  e.button.y = static_cast<int>(y);
+  e.button.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+  SDL_PushEvent(&e);
+  e.type = SDL_MOUSEBUTTONUP;
+  SDL_PushEvent(&e);
+}
+
+// The centre of one of the quit question's buttons in the tests' 320x180 window.
+template <class Pick>
+void clickQuitButton(Pick pick) {
+  const auto layout = app::window::Overlay::quitLayout(app::input::CanvasMapping(320, 180));
+  const auto& r = pick(layout);
+  pushClick(r.x + r.w / 2, r.y + r.h / 2);
 }
 
 void pushWindowEvent(Uint8 event) {
@@ -76,6 +99,23 @@ TEST_F(WindowEvents, AnotherKeyAfterEscapeTakesTheQuestionBack) {
     if (f == 4) pushKey(SDLK_SPACE);
   });
   EXPECT_EQ(frames_, 30);  // ran to the end: the second Escape only asked again
+}
+
+TEST_F(WindowEvents, TheQuitQuestionsYesButtonLeaves) {
+  EXPECT_EQ(run([](int f) {
+              if (f == 2) pushKey(SDLK_ESCAPE);
+              if (f == 4) clickQuitButton([](const auto& l) -> const auto& { return l.leave; });
+            }),
+            0);
+  EXPECT_EQ(frames_, 5);
+}
+
+TEST_F(WindowEvents, TheQuitQuestionsNoButtonClosesIt) {
+  run([](int f) {
+    if (f == 2 || f == 8) pushKey(SDLK_ESCAPE);
+    if (f == 4) clickQuitButton([](const auto& l) -> const auto& { return l.stay; });
+  });
+  EXPECT_EQ(frames_, 30);  // "Tidak" closed the question: the later Escape only asked again
 }
 
 TEST_F(WindowEvents, LosingAndRegainingFocusPausesAndResumes) {
