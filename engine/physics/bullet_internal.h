@@ -117,6 +117,8 @@ struct BodySlot {
   Vec3 writtenAngular{};
   // Wheels of this body that found ground in the current step.
   int groundedWheels = 0;
+  // Its object held another Rigidbody when it joined: which one counts is asked of the object.
+  bool sharesObject = false;
 };
 
 // Keeps pairs of one rigid body (its compound and its own triggers) apart.
@@ -196,6 +198,8 @@ struct Impl {
 
   // --- contacts (contact_events.cpp) ---
   void collectAndDispatch();
+  // Collider::attachedRigidbody, looking only at objects that can hold a body.
+  Rigidbody* attachedRigidbodyOf(const Collider& c) const;
 
   // --- lookups shared by queries, contacts and the controller ---
   // The collider behind a collision object (a compound child by index), or null.

@@ -123,6 +123,28 @@ struct ControllerProbe : btCollisionWorld::ContactResultCallback {
 
 }  // namespace
 
+Rigidbody* Impl::attachedRigidbodyOf(const Collider& c) const {
+  if (c.isCharacter()) return nullptr;
+  // An enabled body on an active object is the one registered for it, so the walk up asks
+  // the registry, not each object's components. An object switched off (a handler may have
+  // just done it, taking its body out) or holding two bodies is asked the way
+  // Collider::attachedRigidbody asks it.
+  for (const GameObject* o = &c.gameObject(); o; o = o->parent()) {
+    const BodySlot* slot = nullptr;
+    if (o->activeInHierarchy()) {
+      auto it = bodyByObject.find(o);
+      if (it == bodyByObject.end()) continue;
+      slot = it->second;
+    }
+    if (slot && !slot->sharesObject) {
+      if (slot->rb->enabled()) return slot->rb;
+      continue;
+    }
+    if (auto* rb = o->getComponent<Rigidbody>(); rb && rb->enabled()) return rb;
+  }
+  return nullptr;
+}
+
 void installContactCap(btCollisionDispatcher& dispatcher) { dispatcher.setNearCallback(&nearCallbackWithCap); }
 
 void Impl::collectAndDispatch() {
@@ -205,13 +227,13 @@ void Impl::collectAndDispatch() {
     Collider& self = toA ? *r.a : *r.b;
     Collider& other = toA ? *r.b : *r.a;
     std::vector<GameObject*> targets{&self.gameObject()};
-    if (Rigidbody* rb = self.attachedRigidbody(); rb && &rb->gameObject() != targets[0])
+    if (Rigidbody* rb = attachedRigidbodyOf(self); rb && &rb->gameObject() != targets[0])
       targets.push_back(&rb->gameObject());
     Collision hit;
     if (!r.trigger) {
       hit.collider = &other;
       hit.gameObject = &other.gameObject();
-      hit.rigidbody = other.attachedRigidbody();
+      hit.rigidbody = attachedRigidbodyOf(other);
       hit.thisCollider = &self;
       if (phase != Phase::Exit) {
         hit.contacts = r.points;

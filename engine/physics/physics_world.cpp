@@ -113,6 +113,7 @@ void Impl::addBody(Rigidbody& r) {
   slot->rb = &r;
   slot->life = r.lifeToken();
   slot->placeholder = std::make_unique<btSphereShape>(0.01f);
+  slot->sharesObject = r.gameObject().getComponents<Rigidbody>().size() > 1;
   r.slot_.value = slot.get();
   bodyByObject[&r.gameObject()] = slot.get();
   ++bodyRevision;

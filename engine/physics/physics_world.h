@@ -80,6 +80,10 @@ class PhysicsWorld : public System {
                                      const QueryFilter& filter = {});
   // Every collider touching a sphere, in creation order.
   std::vector<Collider*> overlapSphere(Vec3 center, float radius, const QueryFilter& filter = {});
+  // Every collider whose bounds reach into the box round a sphere: a first pass far cheaper
+  // than overlapSphere, for callers that measure the shapes found themselves. A superset
+  // of what overlapSphere finds (bounds are loose), in no set order.
+  std::vector<Collider*> collidersNear(Vec3 center, float radius, const QueryFilter& filter = {});
   // The first collider a sphere meets when moved from origin along direction. Colliders the
   // sphere already overlaps at the start are not reported.
   bool sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit,

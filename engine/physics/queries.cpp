@@ -107,6 +107,28 @@ struct SweepClosest : btCollisionWorld::ConvexResultCallback {
   }
 };
 
+// Gathers the colliders behind every broadphase proxy in a box.
+struct NearCollector : btBroadphaseAabbCallback {
+  Impl& m;
+  const QueryFilter& filter;
+  std::vector<Collider*> found;
+  NearCollector(Impl& impl, const QueryFilter& f) : m(impl), filter(f) {}
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (!acceptsObject(proxy)) return true;
+    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    auto take = [&](ColliderSlot* s) {
+      if (s && m.passes(*s, filter)) found.push_back(s->collider);
+    };
+    if (o->getUserIndex() == physics_detail::kColliderSlot) {
+      take(m.colliderAt(o, -1));
+    } else {
+      for (ColliderSlot* s : static_cast<const physics_detail::BodySlot*>(o->getUserPointer())->children) take(s);
+    }
+    return true;
+  }
+};
+
 float castLength(float maxDistance) {
   return std::isfinite(maxDistance) ? std::min(maxDistance, kFarDistance) : kFarDistance;
 }
@@ -165,6 +187,17 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, co
   out.reserve(cb.found.size());
   for (ColliderSlot* s : cb.found) out.push_back(s->collider);
   return out;
+}
+
+std::vector<Collider*> PhysicsWorld::collidersNear(Vec3 center, float radius, const QueryFilter& filter) {
+  if (!(radius > 0)) return {};
+  Impl& m = *impl_;
+  m.ensureSynced();
+  // A little wider than the contact test looks, so nothing it would find is missed.
+  const float reach = radius + 0.05f;
+  NearCollector cb(m, filter);
+  m.broadphase.aabbTest(toBt(center - Vec3{reach, reach, reach}), toBt(center + Vec3{reach, reach, reach}), cb);
+  return std::move(cb.found);
 }
 
 bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit,

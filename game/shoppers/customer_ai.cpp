@@ -1,10 +1,13 @@
 #include "game/shoppers/customer_ai.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/colliders.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/fields.h"
 #include "engine/tween/tween.h"
@@ -22,6 +25,64 @@ constexpr float kPickFlight = 1.0f;
 constexpr float kPickTurnHalf = 0.5f;
 // The way a shopper faces while waiting at the cashier spot.
 constexpr engine::Vec3 kCashierFacing{0, 90, 0};
+
+// Every carrier asks each frame whether another shopper stands just ahead. A contact test in
+// the physics for each of them cost more than the rest of its frame, and nearly always found
+// nobody: the shoppers' own capsules are measured here instead, and only a shape these
+// sums cannot vouch for (a box, a mesh, a point within rounding of a surface) goes to the
+// physics as before, so every answer is the physics' answer.
+
+// Closer to a surface than this, the physics' contact test decides (it is exact to rounding).
+constexpr float kSurfaceBand = 1e-3f;
+// Below this the physics builds its smallest shape instead: left to the physics.
+constexpr float kSmallestShape = 1e-4f;
+
+enum class Overlap { No, Yes, Unsure };
+
+float distanceToSegment(engine::Vec3 p, engine::Vec3 a, engine::Vec3 b) {
+  const engine::Vec3 ab = b - a;
+  const float len2 = engine::dot(ab, ab);
+  const float t = len2 > 0 ? std::clamp(engine::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+  return engine::distance(p, a + ab * t);
+}
+
+engine::Vec3 absScale(const engine::Transform& t) {
+  const engine::Vec3 s = t.lossyScale();
+  return {std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)};
+}
+
+// Does the sphere meet the collider as the physics builds it (scaled the same way)?
+Overlap sphereMeets(const engine::Collider& c, engine::Vec3 centre, float radius) {
+  if (c.isCharacter()) return Overlap::Unsure;
+  const engine::ColliderShape sh = c.shape();
+  const engine::Transform& t = c.transform();
+  const engine::Vec3 s = absScale(t);
+  const engine::Vec3 at = t.transformPoint(c.center);
+  float gap = 0;
+  if (sh.kind == engine::ColliderShape::Kind::Sphere) {
+    const float r = std::fabs(sh.radius) * std::max({s.x, s.y, s.z});
+    if (!(r >= kSmallestShape)) return Overlap::Unsure;
+    gap = engine::distance(centre, at) - r;
+  } else if (sh.kind == engine::ColliderShape::Kind::Capsule) {
+    const int axis = std::clamp(sh.axis, 0, 2);
+    const float along = axis == 0 ? s.x : axis == 1 ? s.y : s.z;
+    const float across = axis == 0 ? std::max(s.y, s.z) : axis == 1 ? std::max(s.x, s.z) : std::max(s.x, s.y);
+    const float r = std::fabs(sh.radius) * across;
+    if (!(r >= kSmallestShape)) return Overlap::Unsure;
+    const float half = std::max(0.0f, std::fabs(sh.height) * along - 2 * r) * 0.5f;
+    const engine::Vec3 dir = t.rotation() * (axis == 0 ? engine::Vec3::right()
+                                             : axis == 1 ? engine::Vec3::up()
+                                                         : engine::Vec3::forward());
+    gap = distanceToSegment(centre, at - dir * half, at + dir * half) - r;
+  } else {
+    return Overlap::Unsure;
+  }
+  if (!std::isfinite(gap)) return Overlap::Unsure;
+  if (gap > radius + kSurfaceBand) return Overlap::No;
+  if (gap < radius - kSurfaceBand) return Overlap::Yes;
+  return Overlap::Unsure;
+}
+
 }  // namespace
 
 void CustomerAI::awake() {
@@ -220,6 +281,23 @@ bool CustomerAI::IsInCashierQueue() const {
 
 bool CustomerAI::customerInSphere(engine::Vec3 centre, float radius,
                                   const engine::GameObject& self) const {
+  if (!(radius > 0)) return false;
+  engine::QueryFilter filter;
+  filter.hitTriggers = true;
+  bool unsure = false;
+  // The physics' bounds narrow the crowd down to the few shapes near; those are measured here.
+  for (const engine::Collider* c : world().system<engine::PhysicsWorld>().collidersNear(centre, radius, filter)) {
+    const engine::GameObject& other = c->gameObject();
+    if (&other == &self || !other.compareTag("Customer")) continue;
+    const Overlap o = sphereMeets(*c, centre, radius);
+    if (o == Overlap::Yes) return true;
+    unsure = unsure || o == Overlap::Unsure;
+  }
+  return unsure && customerInSphereByPhysics(centre, radius, self);
+}
+
+bool CustomerAI::customerInSphereByPhysics(engine::Vec3 centre, float radius,
+                                           const engine::GameObject& self) const {
   engine::QueryFilter filter;
   filter.hitTriggers = true;
   for (engine::Collider* c : world().system<engine::PhysicsWorld>().overlapSphere(centre, radius, filter)) {

@@ -105,6 +105,11 @@ class CustomerAI : public engine::Behaviour<CustomerAI> {
   float CalculateArrivalTime(const engine::GameObject& customer) const;
   // Sets the four animation parameters from carrying and moving.
   void UpdateAnimations();
+  // True when a collider tagged "Customer" of another object than `self` overlaps the sphere.
+  // Worked out from the shoppers' shapes; the physics is asked only where those cannot tell.
+  bool customerInSphere(engine::Vec3 centre, float radius, const engine::GameObject& self) const;
+  // The same question put to the physics' contact test.
+  bool customerInSphereByPhysics(engine::Vec3 centre, float radius, const engine::GameObject& self) const;
 
  private:
   // Tables tagged "Meja" with stored goods, in search order.
@@ -117,8 +122,6 @@ class CustomerAI : public engine::Behaviour<CustomerAI> {
   void leaveWithoutGoods(float delay);
   // Requests removal, then plays the payment sound and credits the price.
   void payAndLeave();
-  // True when a collider tagged "Customer" of another object than `self` overlaps the sphere.
-  bool customerInSphere(engine::Vec3 centre, float radius, const engine::GameObject& self) const;
   void setWalkIdle(bool walk, bool idle);
   // The body, hand, agent and animator are all there; says once which are not.
   bool partsPresent();
