@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <SDL2/SDL.h>
 
+#include <memory>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "app/render/shadow_map.h"
@@ -19,7 +21,8 @@ class ShadowMapUpdates : public ::testing::Test {
   void SetUp() override {
     if (!frontend_test::XvfbDisplay::ensure()) GTEST_SKIP() << frontend_test::XvfbDisplay::failure();
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
-    ASSERT_TRUE(window_.open("shadow", 64, 64, false, true));
+    window_ = std::make_unique<app::window::GlWindow>();
+    ASSERT_TRUE(window_->open("shadow", 64, 64, false, true));
     map_ = std::make_unique<app::render::ShadowMap>();
     ASSERT_TRUE(map_->ready());
     view_.position = {0, 10, -10};
@@ -34,11 +37,14 @@ class ShadowMapUpdates : public ::testing::Test {
   }
   void TearDown() override {
     map_.reset();
+    // The context and window go before the video subsystem: closing the display under a
+    // live context leaves the software driver waiting for its own threads for ever.
+    window_.reset();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
   bool frame() { return map_->update(app::render::sunViewFor(view_, 20), items_); }
 
-  app::window::GlWindow window_;
+  std::unique_ptr<app::window::GlWindow> window_;
   std::unique_ptr<app::render::ShadowMap> map_;
   app::render::ViewSetup view_;
   std::vector<DrawItem> items_;
