@@ -23,8 +23,8 @@ struct Case {
 
 class ContactBodies : public PhysicsTest, public ::testing::WithParamInterface<Case> {};
 
-void addBodies(engine::GameObject& o, const std::string& spec, char on, char off) {
-  for (char k : spec) {
+void addBodies(engine::GameObject& o, const std::string& bodies, char on, char off) {
+  for (char k : bodies) {
     if (k != on && k != off) continue;
     auto& rb = o.addComponent<engine::Rigidbody>();
     rb.useGravity = false;
