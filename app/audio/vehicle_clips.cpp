@@ -40,73 +40,59 @@ void crossfadeSeam(std::vector<float>& s) {
   s.resize(s.size() - fade);
 }
 
-Clip gravel() {
+// A one-second loop: `sample(t)` gives each sample in order, then the seam is faded and
+// the loop brought to `peak`.
+template <class Sample>
+Clip loop(float peak, Sample sample) {
   Clip c;
   c.loops = true;
-  Noise n;
   c.samples.resize(kSampleRate);
+  for (size_t i = 0; i < c.samples.size(); ++i) c.samples[i] = sample(static_cast<float>(i) / kSampleRate);
+  crossfadeSeam(c.samples);
+  normalise(c.samples, peak);
+  return c;
+}
+
+Clip gravel() {
+  Noise n;
   float low = 0, env = 0;
-  for (size_t i = 0; i < c.samples.size(); ++i) {
+  return loop(0.5f, [&](float) {
     // Random crunches: a grain starts now and then and dies away fast.
     if (n.next() > 0.994f) env = 0.6f + 0.4f * std::abs(n.next());
     env *= 0.9993f;
     low += (n.next() - low) * 0.25f;
-    c.samples[i] = low * (0.25f + env);
-  }
-  crossfadeSeam(c.samples);
-  normalise(c.samples, 0.5f);
-  return c;
+    return low * (0.25f + env);
+  });
 }
 
 Clip skid() {
-  Clip c;
-  c.loops = true;
   Noise n;
-  c.samples.resize(kSampleRate);
   float hiss = 0;
-  for (size_t i = 0; i < c.samples.size(); ++i) {
-    float t = static_cast<float>(i) / kSampleRate;
+  return loop(0.45f, [&](float t) {
     // A squeal around 1.1 kHz that wobbles 6 times a second, over a rubbery hiss.
     float phase = 1100 * t + 12 * std::sin(kTau * 6 * t) / kTau;
     hiss += (n.next() - hiss) * 0.5f;
-    c.samples[i] = 0.55f * std::sin(kTau * phase) + 0.35f * std::sin(kTau * 2 * phase) * 0.4f + 0.3f * hiss;
-  }
-  crossfadeSeam(c.samples);
-  normalise(c.samples, 0.45f);
-  return c;
+    return 0.55f * std::sin(kTau * phase) + 0.35f * std::sin(kTau * 2 * phase) * 0.4f + 0.3f * hiss;
+  });
 }
 
 Clip roll() {
-  Clip c;
-  c.loops = true;
   Noise n;
-  c.samples.resize(kSampleRate);
   float low = 0;
-  for (size_t i = 0; i < c.samples.size(); ++i) {
-    float t = static_cast<float>(i) / kSampleRate;
+  return loop(0.35f, [&](float t) {
     low += (n.next() - low) * 0.05f;
-    c.samples[i] = low + 0.2f * std::sin(kTau * 70 * t);
-  }
-  crossfadeSeam(c.samples);
-  normalise(c.samples, 0.35f);
-  return c;
+    return low + 0.2f * std::sin(kTau * 70 * t);
+  });
 }
 
 Clip nitro() {
-  Clip c;
-  c.loops = true;
   Noise n;
-  c.samples.resize(kSampleRate);
   float band = 0, band2 = 0;
-  for (size_t i = 0; i < c.samples.size(); ++i) {
-    float t = static_cast<float>(i) / kSampleRate;
+  return loop(0.55f, [&](float t) {
     band += (n.next() - band) * 0.35f;
     band2 += (band - band2) * 0.35f;
-    c.samples[i] = (band - band2) * 1.5f + 0.25f * std::sin(kTau * 180 * t) * (0.6f + 0.4f * std::sin(kTau * 9 * t));
-  }
-  crossfadeSeam(c.samples);
-  normalise(c.samples, 0.55f);
-  return c;
+    return (band - band2) * 1.5f + 0.25f * std::sin(kTau * 180 * t) * (0.6f + 0.4f * std::sin(kTau * 9 * t));
+  });
 }
 
 Clip thud() {
