@@ -149,7 +149,7 @@ void BM_DrawWorkshopFrame(benchmark::State& state) {
         particles.append(items);
         scene.draw(view, items, width, height);
         batch.begin(width, height);
-        widgets.draw(world, batch, font, mapping, 0);
+        widgets.draw(world, view, batch, font, mapping, 0);
         batch.end();
         window.swap();
       }

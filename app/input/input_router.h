@@ -46,6 +46,7 @@ class InputRouter {
   void setKeySink(std::function<void(const std::string& name)> sink) { key_ = std::move(sink); }
   // Drawable pixels per window point (HiDPI), for mouse positions.
   void setPixelRatio(float ratio) { pixelRatio_ = ratio > 0 ? ratio : 1; }
+  float pixelRatio() const { return pixelRatio_; }
   // Window pixels to canvas space; the window resizes it.
   CanvasMapping& mapping() { return mapping_; }
   const CanvasMapping& mapping() const { return mapping_; }

@@ -111,12 +111,11 @@ void drawWidget(const engine::ui::WidgetView& v, UiBatch& batch, const Font& fon
 
 }  // namespace
 
-void UiRenderer::draw(const engine::World& world, UiBatch& batch, const Font& font,
+void UiRenderer::draw(const engine::World& world, const ViewSetup& view, UiBatch& batch, const Font& font,
                       const input::CanvasMapping& mapping, double seconds) const {
   // World canvases first, each in its own pass against the world's depth, so that the
   // screen's widgets stay on top of every label.
   engine::Vec2 window = mapping.windowSize();
-  ViewSetup view = findView(world);
   glm::mat4 viewProj =
       projectionMatrix(view.fieldOfView, window.y > 0 ? window.x / window.y : 1, view.nearClip,
                        view.farClip) *

@@ -6,6 +6,7 @@
 // the 3D view against its depth (the scene must have been drawn just before), then the
 // screen canvases over everything.
 #include "app/input/canvas_mapping.h"
+#include "app/render/draw_list.h"
 
 namespace engine {
 class World;
@@ -20,8 +21,9 @@ class UiRenderer {
  public:
   // Draws the world canvases at once and adds every screen widget to the batch; call it
   // right after the batch's begin (what is already in the batch would go out with the
-  // first world canvas). `seconds` drives the caret's blink.
-  void draw(const engine::World& world, UiBatch& batch, const Font& font,
+  // first world canvas). `view` is the camera the scene was just drawn from; `seconds`
+  // drives the caret's blink.
+  void draw(const engine::World& world, const ViewSetup& view, UiBatch& batch, const Font& font,
             const input::CanvasMapping& mapping, double seconds) const;
 };
 

@@ -84,13 +84,11 @@ int runWindow(engine::World& world, const WindowOptions& options, std::function<
   window::FramePacer pacer;
   std::vector<render::DrawItem> items;
   int width = 0, height = 0;
-  float pixelRatio = 1;
   auto resize = [&] {
     win.drawableSize(width, height);
     int pw = 0, ph = 0;
     SDL_GetWindowSize(win.handle(), &pw, &ph);
-    pixelRatio = pw > 0 ? static_cast<float>(width) / pw : 1;
-    router.setPixelRatio(pixelRatio);
+    router.setPixelRatio(pw > 0 ? static_cast<float>(width) / pw : 1);
     router.mapping().resize(width, height);
   };
   resize();
@@ -109,8 +107,8 @@ int runWindow(engine::World& world, const WindowOptions& options, std::function<
         // The question takes every press: nothing under it is touched.
         if (e.type == SDL_MOUSEBUTTONUP || e.type == SDL_FINGERUP) {
           engine::Vec2 at = e.type == SDL_MOUSEBUTTONUP
-                                ? engine::Vec2{static_cast<float>(e.button.x) * pixelRatio,
-                                               static_cast<float>(e.button.y) * pixelRatio}
+                                ? engine::Vec2{static_cast<float>(e.button.x) * router.pixelRatio(),
+                                               static_cast<float>(e.button.y) * router.pixelRatio()}
                                 : engine::Vec2{e.tfinger.x * static_cast<float>(width),
                                                e.tfinger.y * static_cast<float>(height)};
           overlay.setAskingToQuit(true);
@@ -180,7 +178,7 @@ int runWindow(engine::World& world, const WindowOptions& options, std::function<
     scene.draw(view, items, width, height);
     overlay.setAskingToQuit(confirmQuit);
     batch.begin(width, height);
-    widgets.draw(world, batch, font, router.mapping(), world.time().unscaledTime);
+    widgets.draw(world, view, batch, font, router.mapping(), world.time().unscaledTime);
     if (font.loaded()) overlay.draw(batch, font, router.mapping(), secondsNow());
     batch.end();
     if (frameLimit > 0 && frame + 1 >= frameLimit) {
