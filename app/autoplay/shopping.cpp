@@ -66,15 +66,9 @@ std::optional<Purchase> Shopping::next() const {
 bool Shopping::affordable(const Purchase& p) const { return balance() >= p.price; }
 
 bool Shopping::made(const Purchase& p) const {
-  const game::SkillController* skills = world_.findComponent<game::SkillController>();
-  switch (p.kind) {
-    case Kind::Carry: return skills && skills->carryLevel() >= p.level;
-    case Kind::Run: return skills && skills->runLevel() >= p.level;
-    case Kind::Area:
-      return game::keys::tempatListHas(engine::Prefs::getString(game::keys::SavedIDTempat, ""), p.level);
-    case Kind::Banner: return engine::Prefs::getInt(game::KostumBanner::buyKey, 0) == 1;
-  }
-  return false;
+  if (p.kind == Kind::Area)
+    return game::keys::tempatListHas(engine::Prefs::getString(game::keys::SavedIDTempat, ""), p.level);
+  return progress(p.kind) >= p.level;
 }
 
 bool Shopping::available(const Purchase& p) const {
