@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/fields.h"
+#include "game/core/keys.h"
 #include "game/core/scene_change.h"
 #include "game/racing/ai_bike_control.h"
 #include "game/racing/bike_chase_camera.h"
@@ -19,7 +20,7 @@ void FreeRideManager::awake() {
     return;
   }
   const int count = static_cast<int>(motorModels.size());
-  int m = engine::Prefs::getInt("SelectedMotor", 0);
+  int m = engine::Prefs::getInt(keys::SelectedMotor, 0);
   if (m < 0 || m >= count) {
     engine::log::warning("\"SelectedMotor\" is " + std::to_string(m) + ", outside the " +
                          std::to_string(count) + " motorbikes of this ride; riding motorbike 0.");

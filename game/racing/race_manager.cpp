@@ -7,6 +7,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/scene/fields.h"
 #include "engine/ui/graphic.h"
+#include "game/core/keys.h"
 #include "game/core/money.h"
 #include "game/core/scene_change.h"
 #include "game/racing/ai_bike_control.h"
@@ -49,7 +50,7 @@ engine::GameObject* GameManagerRace::racer(engine::GameObject* entry) {
 int GameManagerRace::selectedMotor() {
   if (selected_ != -2) return selected_;
   const int count = static_cast<int>(motorModels.size());
-  int m = engine::Prefs::getInt("SelectedMotor", 0);
+  int m = engine::Prefs::getInt(keys::SelectedMotor, 0);
   if (count == 0) {
     selected_ = -1;
     return selected_;

@@ -3,19 +3,15 @@
 // angle lerp along the shorter arc. Angles in degrees.
 #include <cmath>
 
+#include "engine/core/math.h"
+
 namespace game::racing {
 
 // a + (b - a) * t with t held to 0..1.
-inline float lerp(float a, float b, float t) {
-  t = t < 0 ? 0 : (t > 1 ? 1 : t);
-  return a + (b - a) * t;
-}
+inline float lerp(float a, float b, float t) { return engine::lerp(a, b, engine::clamp01(t)); }
 
 // b when within d of a; otherwise a moved by d toward b.
-inline float stepToward(float a, float b, float d) {
-  if (std::fabs(b - a) <= d) return b;
-  return b - a >= 0 ? a + d : a - d;
-}
+inline float stepToward(float a, float b, float d) { return engine::moveTowards(a, b, d); }
 
 // x wrapped into [0, 360] (floor-based, so negatives wrap up).
 inline float wrap360(float x) {
