@@ -151,7 +151,7 @@ void error(std::string_view text) { write(LogLevel::Error, text); }
 
 void setFile(const std::string& path, const LogFileSettings& settings) {
   auto& s = state();
-  if (s.file) s.file->flush();
+  if (s.file) flushFile(s);
   s.file.reset();
   if (path.empty()) return;
   try {

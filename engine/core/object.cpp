@@ -39,12 +39,9 @@ void Transform::recompute() const {
 
 void Transform::changed() {
   const uint64_t stamp = nextStamp();
-  localVersion_ = stamp;
-  worldVersion_ = stamp;
+  localVersion_ = worldVersion_ = stamp;
   // Already stale: nobody has looked since, and everything below is stale too.
-  if (stale_) return;
-  stale_ = true;
-  for (GameObject* ch : owner_->children()) ch->transform().markStale(stamp);
+  markStale(stamp);
 }
 
 void Transform::markStale(uint64_t stamp) {
