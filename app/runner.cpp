@@ -103,7 +103,10 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
     // The saved settings make the folder too; a first run must not lose its first lines.
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
-    engine::log::setFile((folder / "rodadua.log").string());
+    // A line written every frame would fill the kept files within minutes of play.
+    engine::LogFileSettings fileSettings;
+    fileSettings.linesOfOneShapePerSecond = 10;
+    engine::log::setFile((folder / "rodadua.log").string(), fileSettings);
   }
   struct CloseLog {
     ~CloseLog() {

@@ -9,7 +9,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -89,12 +91,42 @@ class RotatingFileSink final : public spdlog::sinks::base_sink<spdlog::details::
 
 using Clock = std::chrono::steady_clock;
 
+// The text with each number (digits, with a sign before them and decimal points among them)
+// written as one "#".
+std::string shapeOf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  bool inNumber = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    bool startsNumber = isDigit(c) || (c == '-' && i + 1 < text.size() && isDigit(text[i + 1]));
+    if (startsNumber || (inNumber && c == '.')) {
+      if (!inNumber) out.push_back('#');
+      inNumber = true;
+    } else {
+      inNumber = false;
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+// What the file has taken of each shape of information line in the current second.
+struct RepeatBudget {
+  bool open = false;
+  double secondStart = 0;
+  std::unordered_map<std::string, int> written;
+  std::map<std::string, long> leftOut;  // ordered, so the summary lines come in one order
+};
+
 struct LogState {
   std::vector<LogCapture*> captures;
   std::shared_ptr<spdlog::logger> console;
   std::shared_ptr<spdlog::logger> file;
   LogFileSettings fileSettings;
   Clock::time_point lastFlush;
+  RepeatBudget repeats;
   bool consoleOn = true;
   LogLevel consoleLowest = LogLevel::Info;
 };
@@ -123,6 +155,38 @@ spdlog::level::level_enum toSpd(LogLevel l) {
   return spdlog::level::info;
 }
 
+double budgetClock(const LogState& s) {
+  if (s.fileSettings.clock) return s.fileSettings.clock();
+  return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+// Says in the file how many lines of each shape the second that ends left out.
+void closeRepeatSecond(LogState& s) {
+  for (const auto& [shape, count] : s.repeats.leftOut)
+    s.file->log(spdlog::level::info, "({} more lines like \"{}\" were left out of this file in one second)", count, shape);
+  s.repeats.leftOut.clear();
+  s.repeats.written.clear();
+  s.repeats.open = false;
+}
+
+// Whether an information line still fits its shape's budget for this second.
+bool fitsRepeatBudget(LogState& s, std::string_view text) {
+  double now = budgetClock(s);
+  if (s.repeats.open && !(now - s.repeats.secondStart < 1.0)) closeRepeatSecond(s);
+  if (!s.repeats.open) {
+    s.repeats.open = true;
+    s.repeats.secondStart = now;
+  }
+  std::string shape = shapeOf(text);
+  int& written = s.repeats.written[shape];
+  if (written < s.fileSettings.linesOfOneShapePerSecond) {
+    ++written;
+    return true;
+  }
+  ++s.repeats.leftOut[shape];
+  return false;
+}
+
 void flushFile(LogState& s) {
   s.file->flush();
   s.lastFlush = Clock::now();
@@ -136,7 +200,8 @@ void write(LogLevel level, std::string_view text) {
   auto& s = state();
   for (LogCapture* c : s.captures) c->lines_.push_back({level, std::string(text)});
   if (s.consoleOn && level >= s.consoleLowest) consoleLogger().log(toSpd(level), "{}", text);
-  if (s.file) {
+  bool budgeted = level == LogLevel::Info && s.fileSettings.linesOfOneShapePerSecond > 0;
+  if (s.file && (!budgeted || fitsRepeatBudget(s, text))) {
     s.file->log(toSpd(level), "{}", text);
     // A warning or an error is on disk at once, with every line before it, in case the
     // program dies next; information lines wait for the buffer, the timer or the exit.
@@ -151,8 +216,10 @@ void error(std::string_view text) { write(LogLevel::Error, text); }
 
 void setFile(const std::string& path, const LogFileSettings& settings) {
   auto& s = state();
+  if (s.file && s.repeats.open) closeRepeatSecond(s);
   if (s.file) flushFile(s);
   s.file.reset();
+  s.repeats = {};
   if (path.empty()) return;
   try {
     s.file = std::make_shared<spdlog::logger>("rodadua-file", std::make_shared<RotatingFileSink>(path, settings));
@@ -167,6 +234,7 @@ void setFile(const std::string& path, const LogFileSettings& settings) {
 
 void flush() {
   auto& s = state();
+  if (s.file && s.repeats.open) closeRepeatSecond(s);
   if (s.file) flushFile(s);
 }
 

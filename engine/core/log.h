@@ -2,6 +2,7 @@
 // The engine log: information, warning and error lines, written to the console and a log
 // file, and captured in memory while a LogCapture is alive (tests assert exact lines).
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,14 @@ struct LogFileSettings {
   // lines wait in memory until a line is written this long after the last flush, the
   // buffer fills, flush() is called or the program ends.
   double flushSeconds = 1.0;
+  // Information lines of one shape (the text with its numbers blanked out, so "Moving to
+  // (1, 2)" and "Moving to (3, 4)" are one shape) reach the file at most this many times a
+  // second; the rest are counted, and one line says how many were left out when the second
+  // ends. A line written every frame would otherwise fill the kept files in minutes and push
+  // out everything else. 0 writes every line. Warnings and errors are always written.
+  int linesOfOneShapePerSecond = 0;
+  // Seconds for the budget above; empty reads the steady clock. Tests pass their own.
+  std::function<double()> clock;
 };
 
 namespace log {

@@ -121,4 +121,50 @@ TEST_F(LogFile, ALineAfterTheFlushIntervalFlushes) {
   EXPECT_EQ(linesOf(path).size(), 1u);
 }
 
+// A line written every frame: the file keeps a few of each shape a second and says how many
+// it left out; captures, warnings and other shapes lose nothing.
+TEST_F(LogFile, ALineRepeatedEveryFrameIsCountedNotWrittenBeyondItsShapesBudget) {
+  double now = 100.0;
+  engine::LogFileSettings settings;
+  settings.flushSeconds = 3600;
+  settings.linesOfOneShapePerSecond = 2;
+  settings.clock = [&] { return now; };
+  engine::log::setFile(path, settings);
+  engine::LogCapture capture;
+  for (int frame = 0; frame < 6; ++frame) {
+    engine::log::info("Moving to (" + std::to_string(frame) + ".5, -" + std::to_string(frame) + ")");
+    if (frame == 3) engine::log::warning("Hands full 3");
+    if (frame == 4) engine::log::warning("Hands full 4");
+    now += 0.1;
+  }
+  engine::log::info("Paid 10");
+  now = 101.0;  // the next second
+  engine::log::info("Moving to (9.5, -9)");
+  engine::log::flush();
+
+  EXPECT_EQ(capture.lines().size(), 10u);
+  EXPECT_EQ(linesOf(path), (std::vector<std::string>{
+                               "[info] Moving to (0.5, -0)",
+                               "[info] Moving to (1.5, -1)",
+                               "[warning] Hands full 3",
+                               "[warning] Hands full 4",
+                               "[info] Paid 10",
+                               "[info] (4 more lines like \"Moving to (#, #)\" were left out of this file in one second)",
+                               "[info] Moving to (9.5, -9)",
+                           }));
+}
+
+TEST_F(LogFile, ClosingTheFileSaysWhatTheLastSecondLeftOut) {
+  engine::LogFileSettings settings;
+  settings.linesOfOneShapePerSecond = 1;
+  settings.clock = [] { return 5.0; };
+  engine::log::setFile(path, settings);
+  for (int i = 0; i < 3; ++i) engine::log::info("Tick " + std::to_string(i));
+  engine::log::setFile("");
+  EXPECT_EQ(linesOf(path), (std::vector<std::string>{
+                               "[info] Tick 0",
+                               "[info] (2 more lines like \"Tick #\" were left out of this file in one second)",
+                           }));
+}
+
 }  // namespace
