@@ -13,6 +13,17 @@ class Failure : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A failure already written to the log where it happened (a spawn refused because the scene
+// is full, say). It still stops every handler it passes through, but the guards that catch it
+// keep quiet: a runaway would otherwise repeat one line per handler, routine and tween.
+class ReportedFailure : public Failure {
+ public:
+  using Failure::Failure;
+};
+
+// Whether a guard that caught this must still write it to the log.
+bool needsReport(const std::exception& e);
+
 [[noreturn]] void failIndex(std::ptrdiff_t index, size_t size);
 
 // Checked element access: fails the handler on an index outside the list.

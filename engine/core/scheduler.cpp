@@ -19,10 +19,8 @@ void Routine::promise_type::unhandled_exception() {
   std::string who = owner ? owner->typeName() : std::string("routine");
   try {
     throw;
-  } catch (const SpawnRefused&) {
-    // The world has said so once already; a line per routine would bury it.
   } catch (const std::exception& e) {
-    log::error(who + " routine: " + e.what());
+    if (needsReport(e)) log::error(who + " routine: " + e.what());
   } catch (...) {
     log::error(who + " routine: unknown failure");
   }
@@ -123,11 +121,11 @@ void Scheduler::run(Entry& e) {
   e.state->finished = true;
   try {
     e.action();
-  } catch (const SpawnRefused&) {
-    // The world has said so once already; a line per routine would bury it.
   } catch (const std::exception& ex) {
-    log::error((e.owner && e.life->alive ? e.owner->typeName() : std::string("timed action")) +
-               " timed action: " + ex.what());
+    if (needsReport(ex)) {
+      std::string who = e.owner && e.life->alive ? e.owner->typeName() : std::string("timed action");
+      log::error(who + " timed action: " + ex.what());
+    }
   }
 }
 

@@ -43,9 +43,8 @@ void World::guardSystem(System& s, const std::function<void(System&)>& step) {
   // A failing engine service must not end the frame loop: log it, and the frame goes on.
   try {
     step(s);
-  } catch (const SpawnRefused&) {
   } catch (const std::exception& e) {
-    log::error(shortTypeName(typeid(s)) + ": " + e.what());
+    if (needsReport(e)) log::error(shortTypeName(typeid(s)) + ": " + e.what());
   }
 }
 
@@ -369,9 +368,8 @@ void World::tick(double frameSeconds) {
   for (auto& f : posted) {
     try {
       f();
-    } catch (const SpawnRefused&) {
     } catch (const std::exception& e) {
-      log::error(std::string("completion: ") + e.what());
+      if (needsReport(e)) log::error(std::string("completion: ") + e.what());
     }
   }
 

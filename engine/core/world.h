@@ -63,9 +63,9 @@ enum class AppEvent { Pause, Resume, Quit };
 // A spawn the world refused because the scene is full (a template that keeps spawning
 // copies of itself, say). Like any failure it stops the handler that asked; the world has
 // already said so in one error line, so the handler guards keep quiet about it.
-class SpawnRefused : public Failure {
+class SpawnRefused : public ReportedFailure {
  public:
-  using Failure::Failure;
+  using ReportedFailure::ReportedFailure;
 };
 
 class World {
@@ -196,9 +196,8 @@ class World {
   void guard(Component& c, const char* handler, F&& f) {
     try {
       f();
-    } catch (const SpawnRefused&) {
     } catch (const std::exception& e) {
-      logFailure(c, handler, e.what());
+      if (needsReport(e)) logFailure(c, handler, e.what());
     }
   }
   // Calls a handler on every live component of an object (trigger and collision messages).

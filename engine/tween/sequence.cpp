@@ -18,10 +18,8 @@ class CallbackCore : public TweenCore {
     // A failing call is logged; the sequence goes on.
     try {
       if (f_) f_();
-    } catch (const SpawnRefused&) {
-      // Said once by the world already.
     } catch (const std::exception& e) {
-      logFailure("Callback", e.what());
+      if (needsReport(e)) logFailure("Callback", e.what());
     }
   }
 

@@ -39,12 +39,8 @@ bool TweenCore::goTo(float t) {
     state = State::Running;
     reached = t;
     apply(t);
-  } catch (const SpawnRefused&) {
-    // Said once by the world already.
-    state = State::Killed;
-    return false;
   } catch (const std::exception& e) {
-    logFailure("Update", e.what());
+    if (needsReport(e)) logFailure("Update", e.what());
     state = State::Killed;
     return false;
   }
@@ -60,10 +56,8 @@ void TweenCore::finish() {
   auto callback = onComplete;
   try {
     callback();
-  } catch (const SpawnRefused&) {
-    // Said once by the world already.
   } catch (const std::exception& e) {
-    logFailure("OnComplete", e.what());
+    if (needsReport(e)) logFailure("OnComplete", e.what());
   }
 }
 
