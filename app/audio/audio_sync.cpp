@@ -4,7 +4,6 @@
 
 #include "app/audio/clip_synth.h"
 #include "app/audio/mixer.h"
-#include "app/audio/vehicle_clips.h"
 #include "engine/core/world.h"
 #include "engine/media/audio_source.h"
 #include "engine/media/audio_system.h"
@@ -29,7 +28,7 @@ void AudioSync::update(engine::World& world, Mixer& mixer, ClipBank& clips, engi
     seen[id] = s->playCount();
     bool playing = s->isActiveAndEnabled() && s->isPlaying() && !s->isPaused() && !s->mute;
     float gain = distanceGain(engine::distance(s->transform().position(), listener), s->spatialBlend);
-    mixer.setSource(id, clipFor(clips, s->clip.name), playing, s->loop, engine::clamp01(s->volume) * gain,
+    mixer.setSource(id, clips.get(s->clip.name), playing, s->loop, engine::clamp01(s->volume) * gain,
                     s->pitch, restart);
   }
   playCounts_ = std::move(seen);
@@ -38,7 +37,7 @@ void AudioSync::update(engine::World& world, Mixer& mixer, ClipBank& clips, engi
     for (const engine::media::PlayedSound& p : sounds->take()) {
       if (!p.clip.valid()) continue;
       float gain = distanceGain(engine::distance(p.position, listener), p.spatialBlend);
-      mixer.playOneShot(clipFor(clips, p.clip.name), engine::clamp01(p.volume) * gain, p.pitch);
+      mixer.playOneShot(clips.get(p.clip.name), engine::clamp01(p.volume) * gain, p.pitch);
     }
 }
 

@@ -3,27 +3,20 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdint>
+
+#include "app/audio/synth_parts.h"
+#include "app/audio/vehicle_clips.h"
 
 namespace app::audio {
 namespace {
 
-constexpr float kTau = 6.28318530717958647692f;
-
-size_t samplesFor(float seconds) { return static_cast<size_t>(seconds * kSampleRate); }
+using synth::kTau;
+using synth::normalise;
+using synth::samplesFor;
 
 float sine(float phase) { return std::sin(kTau * phase); }
 float square(float phase) { return phase - std::floor(phase) < 0.5f ? 1.0f : -1.0f; }
 float saw(float phase) { return 2 * (phase - std::floor(phase)) - 1; }
-
-// Deterministic noise so every run sounds (and tests measure) the same.
-struct Noise {
-  uint32_t state = 0x1234567u;
-  float next() {
-    state = state * 1664525u + 1013904223u;
-    return static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
-  }
-};
 
 // Adds a note starting at `start` seconds: `wave` at `freq`, exponential decay `decay`
 // (seconds to fall to about a third), a 5 ms attack so it does not pop.
@@ -40,16 +33,9 @@ void addNote(std::vector<float>& out, float start, float length, float freq, flo
   }
 }
 
-void normalise(std::vector<float>& s, float peak) {
-  float m = 0;
-  for (float v : s) m = std::max(m, std::abs(v));
-  if (m > 0)
-    for (float& v : s) v *= peak / m;
-}
-
 Clip click(float gain, float length) {
   Clip c;
-  Noise noise;
+  synth::Noise noise(0x1234567u);
   c.samples.resize(samplesFor(length));
   for (size_t i = 0; i < c.samples.size(); ++i) {
     float t = static_cast<float>(i) / kSampleRate;
@@ -83,6 +69,8 @@ std::string canonicalClipName(const std::string& name) {
   for (char ch : name)
     if (std::isalnum(static_cast<unsigned char>(ch)))
       low += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  // The motorbikes' words come first: "Motor Jalan" is the rolling tyres, not the engine.
+  if (std::string vehicle = vehicleClipName(low); !vehicle.empty()) return vehicle;
   auto has = [&](const char* w) { return low.find(w) != std::string::npos; };
   if (has("engine") || has("motor") || has("mesin")) {
     if (has("high") || has("tinggi")) return "engine_high";
@@ -100,7 +88,9 @@ std::string canonicalClipName(const std::string& name) {
 
 Clip synthesise(const std::string& n) {
   Clip c;
-  if (n == "click") {
+  if (isVehicleClipName(n)) {
+    c = synthesiseVehicleClip(n);
+  } else if (n == "click") {
     c = click(0.8f, 0.03f);
   } else if (n == "coin") {
     addNote(c.samples, 0.0f, 0.08f, 988, 0.5f, 0.2f, square);
@@ -136,7 +126,7 @@ Clip synthesise(const std::string& n) {
   } else {
     c = click(0.35f, 0.02f);
   }
-  if (!c.loops) normalise(c.samples, n == "soft_click" ? 0.3f : 0.8f);
+  if (!c.loops && !isVehicleClipName(n)) normalise(c.samples, n == "soft_click" ? 0.3f : 0.8f);
   c.name = n;
   return c;
 }

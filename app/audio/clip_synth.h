@@ -7,6 +7,8 @@
 //   "alert"        ding-dong bell (a shopper waiting at the cashier)
 //   "fanfare"      short brass call (a banner, a race won)
 //   "engine_idle", "engine_low", "engine_high"   seamless one-second motor loops
+//   "gravel", "skid", "roll", "nitro", "crash"   the motorbikes' tyres, boost and impacts
+//                                                (vehicle_clips.h lists the words)
 // Any other name plays a soft click. Clip names are matched without case, and a name that
 // merely contains one of these words ("Coin Pickup", "engineHigh") maps to it.
 #include <memory>

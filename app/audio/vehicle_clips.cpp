@@ -1,31 +1,20 @@
 #include "app/audio/vehicle_clips.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstdint>
-#include <map>
-#include <memory>
+
+#include "app/audio/synth_parts.h"
 
 namespace app::audio {
 namespace {
 
-constexpr float kTau = 6.28318530717958647692f;
+using synth::kTau;
+using synth::normalise;
 
-struct Noise {
-  uint32_t state = 0x2468ACEu;
-  float next() {
-    state = state * 1664525u + 1013904223u;
-    return static_cast<float>(state >> 8) / 8388608.0f - 1.0f;
-  }
+// Every motorbike sound starts its noise from the same seed.
+struct Noise : synth::Noise {
+  Noise() : synth::Noise(0x2468ACEu) {}
 };
-
-void normalise(std::vector<float>& s, float peak) {
-  float m = 0;
-  for (float v : s) m = std::max(m, std::abs(v));
-  if (m > 0)
-    for (float& v : s) v *= peak / m;
-}
 
 // Loops are one second long; every tone in them makes whole cycles in that second, and
 // noise is faded across the seam so the loop point does not click.
@@ -109,10 +98,9 @@ Clip thud() {
   return c;
 }
 
-std::string kindOf(const std::string& name) {
-  std::string low;
-  for (char ch : name)
-    if (std::isalnum(static_cast<unsigned char>(ch))) low += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+}  // namespace
+
+std::string vehicleClipName(const std::string& low) {
   auto has = [&](const char* w) { return low.find(w) != std::string::npos; };
   if (has("gravel") || has("kerikil") || has("tanah")) return "gravel";
   if (has("skid") || has("decit")) return "skid";
@@ -122,25 +110,16 @@ std::string kindOf(const std::string& name) {
   return "";
 }
 
-}  // namespace
-
-const Clip* vehicleClip(const std::string& name) {
-  static std::map<std::string, std::unique_ptr<Clip>> made;
-  std::string kind = kindOf(name);
-  if (kind.empty()) return nullptr;
-  auto it = made.find(kind);
-  if (it != made.end()) return it->second.get();
-  Clip c = kind == "gravel" ? gravel() : kind == "skid" ? skid() : kind == "nitro" ? nitro()
-         : kind == "crash"  ? thud()   : roll();
-  c.name = kind;
-  auto& slot = made[kind];
-  slot = std::make_unique<Clip>(std::move(c));
-  return slot.get();
+bool isVehicleClipName(const std::string& n) {
+  return n == "gravel" || n == "skid" || n == "roll" || n == "nitro" || n == "crash";
 }
 
-const Clip& clipFor(ClipBank& bank, const std::string& name) {
-  if (const Clip* c = vehicleClip(name)) return *c;
-  return bank.get(name);
+Clip synthesiseVehicleClip(const std::string& n) {
+  if (n == "gravel") return gravel();
+  if (n == "skid") return skid();
+  if (n == "nitro") return nitro();
+  if (n == "crash") return thud();
+  return roll();
 }
 
 }  // namespace app::audio

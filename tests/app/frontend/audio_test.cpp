@@ -37,6 +37,10 @@ TEST(ClipSynth, ClipNamesMapToTheSounds) {
       {"alert", "alert"},           {"KasirBell", "alert"},      {"fanfare", "fanfare"},
       {"engine_idle", "engine_idle"}, {"engineLow", "engine_low"}, {"Engine High", "engine_high"},
       {"", "soft_click"},           {"whoosh", "soft_click"},
+      // The motorbikes' words win over the bank's: "Motor Jalan" is the tyres, not the engine.
+      {"TanahKerikil", "gravel"},   {"Ban Decit", "skid"},       {"Motor Jalan", "roll"},
+      {"road_hum", "roll"},         {"NitroBoost", "nitro"},     {"Tabrak", "crash"},
+      {"engine crash", "crash"},
   };
   for (const auto& c : cases) EXPECT_EQ(app::audio::canonicalClipName(c.name), c.canonical) << c.name;
 }
@@ -72,6 +76,25 @@ TEST(ClipSynth, MotorLoopsJoinWithoutAClick) {
     joined.insert(joined.end(), c.samples.begin(), c.samples.begin() + 200);
     EXPECT_LT(largestStep(joined), largestStep(c.samples) * 1.5f + 1e-3f) << n;
   }
+}
+
+TEST(ClipSynth, MotorbikeSoundsComeFromTheBankLoopingWithoutAClick) {
+  app::audio::ClipBank bank;
+  for (const char* n : {"gravel", "skid", "roll", "nitro"}) {
+    const Clip& c = bank.get(n);
+    EXPECT_EQ(c.name, n);
+    EXPECT_TRUE(c.loops) << n;
+    EXPECT_GT(peak(c.samples), 0.1f) << n;
+    EXPECT_LE(peak(c.samples), 1.0f) << n;
+    std::vector<float> joined(c.samples.end() - 200, c.samples.end());
+    joined.insert(joined.end(), c.samples.begin(), c.samples.begin() + 200);
+    EXPECT_LT(largestStep(joined), largestStep(c.samples) * 1.5f + 1e-3f) << n;
+  }
+  const Clip& crash = bank.get("Tabrakan");
+  EXPECT_EQ(crash.name, "crash");
+  EXPECT_FALSE(crash.loops);
+  EXPECT_NEAR(peak(crash.samples), 0.85f, 1e-4f);
+  EXPECT_EQ(&bank.get("crash"), &crash);
 }
 
 std::vector<float> run(app::audio::Mixer& m, int frames) {
