@@ -17,6 +17,12 @@ struct WindowOptions {
   // With a path: render `frames` frames, write the last one as a PNG and return.
   std::string screenshotPath;
   int frames = -1;
+  // Called after each frame is drawn and before it is shown; `write(path)` writes that
+  // frame as a PNG and says whether it could. Scripts take their screenshots here.
+  std::function<void(const std::function<bool(const std::string&)>& write)> afterDraw;
+  // Frames follow one another as fast as the machine draws them, and a lost focus does not
+  // pause the game: a run that records frames must not depend on the desktop.
+  bool unpaced = false;
   // Fixed frame time for the simulation; 0 uses the measured frame time.
   double frameTime = 0;
 };

@@ -8,7 +8,10 @@ namespace app {
 std::string usage() {
   return "usage: rodadua [--headless] [--scene NAME] [--scenes-dir DIR] [--data-dir DIR]\n"
          "               [--seed N] [--frame-time S] [--frames N] [--script FILE]\n"
-         "               [--screenshot FILE] [--autoplay SECONDS] [--dev-money-key]\n";
+         "               [--screenshot FILE] [--window-size WxH] [--autoplay SECONDS]\n"
+         "               [--dev-money-key]\n"
+         "  --window-size WxH  the window's size in pixels, e.g. 2400x1080 or 1024x768\n"
+         "                     (320x180 to 7680x4320; default 1280x720)\n";
 }
 
 namespace {
@@ -17,6 +20,31 @@ namespace {
 // Floats, as the option is read: "0.000001" must pass.
 constexpr float kShortestFrame = 1e-6f;
 constexpr float kLongestFrame = 1.0f;
+
+// The window's own smallest size (below it the interface cannot be read) up to an 8K screen.
+constexpr int kNarrowestWindow = 320, kLowestWindow = 180;
+constexpr int kWidestWindow = 7680, kHighestWindow = 4320;
+
+// "WxH" in whole pixels: digits, one 'x', digits; "" when read, else the problem.
+std::string parseWindowSize(const std::string& v, int& width, int& height) {
+  const std::string problem = "--window-size expects WIDTHxHEIGHT in pixels from " +
+                              std::to_string(kNarrowestWindow) + "x" + std::to_string(kLowestWindow) + " to " +
+                              std::to_string(kWidestWindow) + "x" + std::to_string(kHighestWindow) +
+                              ", found \"" + v + "\"";
+  const size_t x = v.find('x');
+  if (x == std::string::npos) return problem;
+  const std::string w = v.substr(0, x), h = v.substr(x + 1);
+  // Five digits at most, so the number is read without overflow before the range check.
+  for (const std::string* part : {&w, &h})
+    if (part->empty() || part->size() > 5 || part->find_first_not_of("0123456789") != std::string::npos)
+      return problem;
+  const int wide = std::stoi(w), high = std::stoi(h);
+  if (wide < kNarrowestWindow || wide > kWidestWindow || high < kLowestWindow || high > kHighestWindow)
+    return problem;
+  width = wide;
+  height = high;
+  return "";
+}
 }  // namespace
 
 std::string parseOptions(const std::vector<std::string>& args, Options& out) {
@@ -49,6 +77,12 @@ std::string parseOptions(const std::vector<std::string>& args, Options& out) {
       if (problem.empty() && out.script.empty()) return "--script expects a file, found \"\"";
     } else if (a == "--screenshot") {
       problem = value(out.screenshot);
+    } else if (a == "--window-size") {
+      problem = value(v);
+      if (problem.empty()) {
+        problem = parseWindowSize(v, out.windowWidth, out.windowHeight);
+        out.windowSizeGiven = problem.empty();
+      }
     } else if (a == "--seed") {
       problem = value(v);
       if (problem.empty()) {
@@ -90,6 +124,7 @@ std::string parseOptions(const std::vector<std::string>& args, Options& out) {
     if (!problem.empty()) return problem;
   }
   if (out.headless && !out.screenshot.empty()) return "--screenshot needs a window (drop --headless)";
+  if (out.headless && out.windowSizeGiven) return "--window-size needs a window (drop --headless)";
   if (out.autoplaySeconds > 0 && !out.script.empty()) return "--autoplay and --script cannot be combined";
   return "";
 }

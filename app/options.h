@@ -19,7 +19,12 @@ struct Options {
   double frameTime = 1.0 / 60.0;
   bool frameTimeGiven = false;
   std::string script;
+  // Without a script: the last frame. With one: the frame drawn when the script has ended.
   std::string screenshot;
+  // The window's size in pixels (its drawable size may be larger on a high-density screen).
+  int windowWidth = 1280;
+  int windowHeight = 720;
+  bool windowSizeGiven = false;
   // Frames to run; -1 runs until the game quits (window) or a few seconds (headless).
   int frames = -1;
   std::string scenesDir = RODADUA_DEFAULT_SCENES_DIR;

@@ -1,6 +1,5 @@
 #include "app/runner.h"
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -25,19 +24,6 @@ namespace {
 constexpr double kNoDisplayAutoplaySeconds = 120.0;
 // Headless without a script, a frame count or autoplay runs this long, then reports.
 constexpr double kDefaultHeadlessSeconds = 5.0;
-
-// Frames a script will take at a fixed frame time, so a window run knows when to write
-// the screenshot the script asked for.
-int scriptFrames(const script::Script& s, double frameTime) {
-  double frames = 0;
-  for (const script::Command& c : s.commands) {
-    const std::string& verb = c.words[0];
-    if (verb == "frames") frames += engine::text::parseInt(c.words[1]).value_or(0);
-    else if (verb == "wait") frames += std::ceil(std::strtod(c.words[1].c_str(), nullptr) / frameTime - 1e-6);
-    else if (verb == "key") frames += 1;
-  }
-  return static_cast<int>(std::min(frames, 1e9));
-}
 
 // A script is a text file of a few hundred lines; anything past this is not one.
 constexpr std::uintmax_t kLargestScriptBytes = 1 << 20;
@@ -178,38 +164,54 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
   int code = 0;
   if (window) {
     WindowOptions w;
+    w.width = options.windowWidth;
+    w.height = options.windowHeight;
     w.frameTime = options.frameTimeGiven || scenario ? options.frameTime : 0;
     w.frames = options.frames;
-    w.screenshotPath = options.screenshot;
-    bool wantsShot = false;
-    for (const auto& c : scenario ? scenario->commands : std::vector<script::Command>{})
-      if (c.words[0] == "screenshot") {
-        w.screenshotPath = c.words[1];
-        wantsShot = true;
-      }
-    if (wantsShot) w.frames = scriptFrames(*scenario, options.frameTime) + 2;
     std::function<bool()> everyFrame;
     bool scriptDone = false;
+    // With a script, --screenshot is the frame drawn once the script has ended.
+    bool endShotDue = runner && !options.screenshot.empty();
+    if (!runner) w.screenshotPath = options.screenshot;
     if (autoplay)
       everyFrame = [&] {
         autoplay->step();
         return world.time().unscaledTime < autoplaySeconds;
       };
-    if (runner)
+    if (runner) {
+      for (const script::Command& c : scenario->commands)
+        if (c.words[0] == "screenshot") w.unpaced = true;
+      w.unpaced = w.unpaced || endShotDue;
       everyFrame = [&] {
         if (!scriptDone) scriptDone = !runner->step();
-        // A screenshot is written by the window once its frame count is reached.
-        return !scriptDone || wantsShot;
+        // Each screenshot is of a frame drawn after its command: one more frame when the
+        // script ended right after asking.
+        return !scriptDone || runner->screenshotsPending() || endShotDue;
       };
+      w.afterDraw = [&](const std::function<bool(const std::string&)>& write) {
+        runner->writeScreenshots(write);
+        if (scriptDone && endShotDue) {
+          endShotDue = false;
+          if (!write(options.screenshot)) {
+            err << "The screenshot " << options.screenshot << " could not be written.\n";
+            code = 1;
+          }
+        }
+      };
+    }
     // Scenarios and the autoplay player keep the instant headless advertisements, so a run
     // in a window ends as it would headless.
     std::optional<window::WindowServices> services;
     if (!scenario && !autoplay) services.emplace();
-    code = runWindow(world, w, everyFrame);
-    if (code < 0) {
+    const int windowCode = runWindow(world, w, everyFrame);
+    if (windowCode < 0) {
       err << "The window could not be opened.\n";
       code = 2;
+    } else if (windowCode > 0) {
+      code = windowCode;
     }
+    // A window closed (or the game quit) before the script's end is not a pass.
+    if (runner && windowCode >= 0 && !scriptDone) runner->quitEarly();
   } else if (runner) {
     while (!world.quitRequested() && runner->step()) world.tick(options.frameTime);
     if (world.quitRequested()) runner->quitEarly();
@@ -235,6 +237,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
   if (runner) {
     for (const std::string& f : runner->failures()) err << "FAILED " << f << "\n";
     if (!runner->failures().empty()) return 1;
+    if (code != 0) return code;
     out << "Scenario " << options.script << " passed (" << scenario->commands.size() << " commands).\n";
   }
   return code;

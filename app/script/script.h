@@ -11,7 +11,9 @@
 //   expect near PATH X Y Z TOLERANCE     screenshot FILE
 //   ads watch|skip|fail                 (how the advertisements shown from then on end)
 // Numbers are finite; waits and frame counts reach at most a simulated day. A UTF-8
-// byte-order mark before the first line is skipped.
+// byte-order mark before the first line is skipped. `key` and `screenshot` each take one
+// frame: a screenshot (window runs only) is of the world as its line finds it, and every
+// one is written.
 #include <string>
 #include <vector>
 

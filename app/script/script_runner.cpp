@@ -85,6 +85,12 @@ bool ScriptRunner::step() {
     }
     ++next_;
     run(c);
+    // A screenshot is of the world as the line finds it: the frame is drawn before the
+    // commands after it run.
+    if (verb == "screenshot" && window_) {
+      shotsDue_.push_back(next_ - 1);
+      return true;
+    }
     if (verb == "key") return true;
   }
   return false;
@@ -140,8 +146,17 @@ void ScriptRunner::run(const Command& c) {
     if (engine::GameObject* o = object(c, w[1]))
       o->transform().setPosition({number(w[2]), number(w[3]), number(w[4])});
   } else if (verb == "screenshot") {
-    if (!window_) return fail(c, "a screenshot needs a window (run without --headless)");
-    screenshot_ = w[1];
+    // Queued by step(): the frame is written once it has been drawn.
+    if (!window_) fail(c, "a screenshot needs a window (run without --headless)");
+  }
+}
+
+void ScriptRunner::writeScreenshots(const std::function<bool(const std::string&)>& write) {
+  std::vector<size_t> due;
+  due.swap(shotsDue_);
+  for (size_t i : due) {
+    const Command& c = script_.commands[i];
+    if (!write(c.words[1])) fail(c, "the frame could not be written to " + quote(c.words[1]));
   }
 }
 

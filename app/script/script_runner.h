@@ -3,6 +3,7 @@
 // runs commands until one needs frames to pass, and the caller ticks the world once per
 // step that returned true. Failed expectations and commands that could not act are kept
 // and the script goes on, so one run reports every problem.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,8 +29,13 @@ class ScriptRunner {
   bool finished() const { return next_ >= script_.commands.size() && !waiting_; }
   // Records that the game quit before the script ended.
   void quitEarly();
-  // The file a `screenshot` command asked for last ("" when none), and its line.
-  const std::string& screenshotRequest() const { return screenshot_; }
+  // True while a `screenshot` command has run and its frame is not written yet: the caller
+  // draws one more frame even when the script has ended.
+  bool screenshotsPending() const { return !shotsDue_.empty(); }
+  // Called with the frame just drawn: writes it for every `screenshot` run since the last
+  // call, in order (`write(path)` says whether it could); a file that cannot be written is a
+  // failure of its command's line.
+  void writeScreenshots(const std::function<bool(const std::string&)>& write);
 
  private:
   void run(const Command& c);
@@ -49,7 +55,8 @@ class ScriptRunner {
   double until_ = 0;
   std::vector<std::string> keysToRelease_;
   std::vector<std::string> failures_;
-  std::string screenshot_;
+  // Indexes of the `screenshot` commands whose frame is still to be written.
+  std::vector<size_t> shotsDue_;
   std::unique_ptr<engine::LogCapture> log_;
 };
 

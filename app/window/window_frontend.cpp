@@ -69,6 +69,7 @@ int runWindow(engine::World& world, const WindowOptions& options, std::function<
     return -1;
 
   const bool screenshot = !options.screenshotPath.empty();
+  const bool unpaced = screenshot || options.unpaced;
   const int frameLimit = screenshot ? std::max(options.frames, 1) : options.frames;
   render::SceneRenderer scene;
   render::UiBatch batch;
@@ -133,7 +134,7 @@ int runWindow(engine::World& world, const WindowOptions& options, std::function<
           confirmQuit = true;
           break;
         case input::Command::FocusLost:
-          if (!paused && !screenshot) {
+          if (!paused && !unpaced) {
             paused = true;
             world.notifyPause(true);
           }
@@ -181,6 +182,10 @@ int runWindow(engine::World& world, const WindowOptions& options, std::function<
     widgets.draw(world, view, batch, font, router.mapping(), world.time().unscaledTime);
     if (font.loaded()) overlay.draw(batch, font, router.mapping(), secondsNow());
     batch.end();
+    if (options.afterDraw)
+      options.afterDraw([&](const std::string& path) {
+        return window::writePng(path, window::readFramebuffer(width, height));
+      });
     if (frameLimit > 0 && frame + 1 >= frameLimit) {
       if (screenshot && !window::writePng(options.screenshotPath, window::readFramebuffer(width, height)))
         exitCode = 1;
@@ -189,7 +194,7 @@ int runWindow(engine::World& world, const WindowOptions& options, std::function<
     }
     win.swap();
     double wait = pacer.waitAfterFrame(secondsNow(), world.time().targetFrameRate);
-    if (wait > 0 && !screenshot) SDL_Delay(static_cast<Uint32>(wait * 1000));
+    if (wait > 0 && !unpaced) SDL_Delay(static_cast<Uint32>(wait * 1000));
   }
   // World::notifyQuit is the caller's: the runner sends it once after every kind of run,
   // with or without a window, so settings are written exactly once.

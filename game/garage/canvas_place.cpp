@@ -29,4 +29,16 @@ float canvasWidth(const engine::GameObject& widget) {
   return f.canvas ? f.canvas->size().x : 0.0f;
 }
 
+engine::Vec2 anchoredPoint(const engine::GameObject& widget, engine::Vec2 referencePoint) {
+  engine::ui::CanvasFrame f = engine::ui::canvasFrame(widget);
+  const engine::ui::Widget* w = widget.getComponent<engine::ui::Widget>();
+  if (!f.canvas || !w || widget.parent() != &f.canvas->gameObject()) return referencePoint;
+  // The anchor's reference point: the anchor itself, or the pivot's place between
+  // stretched anchors.
+  const engine::Vec2 anchor{w->anchorMin.x + (w->anchorMax.x - w->anchorMin.x) * w->pivot.x,
+                            w->anchorMin.y + (w->anchorMax.y - w->anchorMin.y) * w->pivot.y};
+  const engine::Vec2 grown = f.canvas->size() - f.canvas->referenceResolution;
+  return referencePoint + engine::Vec2{anchor.x * grown.x, anchor.y * grown.y};
+}
+
 }  // namespace game::canvas

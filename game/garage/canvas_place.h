@@ -23,4 +23,11 @@ engine::Vec3 localPositionFor(const engine::GameObject& widget, engine::Vec2 can
 // The width of the canvas the widget hangs under, in reference pixels (0 under none).
 float canvasWidth(const engine::GameObject& widget);
 
+// Where a point of the layout as drawn for the canvas's reference resolution lies on the
+// canvas as it is now, for a widget placed on the canvas itself: the point keeps its
+// distance from the widget's anchor, so a widget anchored to the top edge stays as far below
+// it on any screen shape. The point itself on a canvas of the reference size, under no
+// canvas, or for a widget deeper in the tree (its parent carries the stretch).
+engine::Vec2 anchoredPoint(const engine::GameObject& widget, engine::Vec2 referencePoint);
+
 }  // namespace game::canvas

@@ -1,10 +1,16 @@
 // The garage's opening: the turntable seen from four cameras two seconds apart, then the
 // buttons slide in from off screen. Positions are screen units (canvas pixels), scaled by
-// the screen's width over 1080 where the layout was drawn for that.
+// the screen's width over 1080 where the layout was drawn for that. The layout was drawn
+// for a 16:9 screen: on the reference canvas every button ends exactly there, and on a
+// wider or taller one each keeps its distance from the screen edge it is anchored to (the
+// screen's width would send the top row off a 20:9 phone and down over the motorbike on a
+// 4:3 tablet).
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/widget.h"
 #include "game/garage/canvas_place.h"
 #include "game/garage/shop_manager.h"
 
@@ -23,24 +29,27 @@ void showOnly(const std::vector<engine::ObjectRef>& cameras, size_t shown) {
     if (engine::GameObject* c = cameras[i].get()) c->setActive(i == shown);
 }
 
-// Slides a widget so that its pivot reaches `x` or `y` in canvas space (the other axis
-// stays where it is).
+// Slides a widget so that its pivot reaches `x` or `y` of the reference layout (the other
+// axis stays where it is).
 void slide(const engine::Ref<engine::ui::Widget>& widget, std::optional<float> x, std::optional<float> y) {
   engine::ui::Widget* w = widget.get();
   if (!w) return;
   engine::GameObject& o = w->gameObject();
   std::optional<engine::Vec2> pivot = canvas::pivotPosition(o);
   if (!pivot) return;
-  const engine::Vec3 to = canvas::localPositionFor(o, {x.value_or(pivot->x), y.value_or(pivot->y)});
+  const engine::Vec2 at = canvas::anchoredPoint(o, {x.value_or(0), y.value_or(0)});
+  const engine::Vec3 to = canvas::localPositionFor(o, {x ? at.x : pivot->x, y ? at.y : pivot->y});
   const unsigned axis = x ? engine::tween::Axes::X : engine::tween::Axes::Y;
   engine::tween::moveLocalTo(o, to, kSlideSeconds, axis).setEase(engine::tween::Ease::OutBack);
 }
 
+// The width of the screen the layout was drawn for: the canvas's reference width.
 float screenWidth(const ShopManager& shop) {
   for (const auto* list : {&shop.TombolAtas, &shop.TombolManual, &shop.TombolBawah})
     for (const auto& w : *list)
       if (const engine::ui::Widget* widget = w.get())
-        if (float width = canvas::canvasWidth(widget->gameObject()); width > 0) return width;
+        if (const engine::ui::CanvasFrame f = engine::ui::canvasFrame(widget->gameObject()); f.canvas)
+          return f.canvas->referenceResolution.x;
   return kReferenceWidth;
 }
 }  // namespace

@@ -125,6 +125,23 @@ TEST(Options, ReadEveryOptionAndRefuseBadValues) {
   EXPECT_EQ(o.script, "a.scenario");
   EXPECT_EQ(o.scenesDir, "/s");
 
+  EXPECT_FALSE(o.windowSizeGiven);
+  struct Size {
+    const char* text;
+    int width, height;
+  };
+  for (const Size& size : {Size{"2400x1080", 2400, 1080}, Size{"1024x768", 1024, 768}, Size{"320x180", 320, 180},
+                           Size{"7680x4320", 7680, 4320}, Size{"01280x0720", 1280, 720}}) {
+    app::Options sized;
+    EXPECT_EQ(app::parseOptions({"--window-size", size.text}, sized), "") << size.text;
+    EXPECT_EQ(sized.windowWidth, size.width) << size.text;
+    EXPECT_EQ(sized.windowHeight, size.height) << size.text;
+    EXPECT_TRUE(sized.windowSizeGiven);
+  }
+  app::Options defaultSize;
+  EXPECT_EQ(defaultSize.windowWidth, 1280);
+  EXPECT_EQ(defaultSize.windowHeight, 720);
+
   for (const char* edge : {"0.000001", "1"}) {
     app::Options o2;
     EXPECT_EQ(app::parseOptions({"--frame-time", edge}, o2), "") << edge;
@@ -155,6 +172,23 @@ TEST(Options, ReadEveryOptionAndRefuseBadValues) {
            {{"--autoplay", "-1"}, "--autoplay expects seconds above 0 and at most 86400 (a simulated day), found \"-1\""},
            {{"--autoplay", "inf"}, "--autoplay expects seconds above 0 and at most 86400 (a simulated day), found \"inf\""},
            {{"--autoplay", "30", "--script", "a.scenario"}, "--autoplay and --script cannot be combined"},
+           {{"--window-size", "2400"}, "--window-size expects WIDTHxHEIGHT in pixels from 320x180 to 7680x4320, found \"2400\""},
+           {{"--window-size", "2400x"}, "--window-size expects WIDTHxHEIGHT in pixels from 320x180 to 7680x4320, found \"2400x\""},
+           {{"--window-size", "x1080"}, "--window-size expects WIDTHxHEIGHT in pixels from 320x180 to 7680x4320, found \"x1080\""},
+           {{"--window-size", "2400X1080"}, "--window-size expects WIDTHxHEIGHT in pixels from 320x180 to 7680x4320, found \"2400X1080\""},
+           {{"--window-size", "2400x1080x2"}, "--window-size expects WIDTHxHEIGHT in pixels from 320x180 to 7680x4320, found \"2400x1080x2\""},
+           {{"--window-size", "-2400x1080"}, "--window-size expects WIDTHxHEIGHT in pixels from 320x180 to 7680x4320, found \"-2400x1080\""},
+           {{"--window-size", "2400x 1080"}, "--window-size expects WIDTHxHEIGHT in pixels from 320x180 to 7680x4320, found \"2400x 1080\""},
+           {{"--window-size", "319x180"}, "--window-size expects WIDTHxHEIGHT in pixels from 320x180 to 7680x4320, found \"319x180\""},
+           {{"--window-size", "320x179"}, "--window-size expects WIDTHxHEIGHT in pixels from 320x180 to 7680x4320, found \"320x179\""},
+           {{"--window-size", "7681x4320"}, "--window-size expects WIDTHxHEIGHT in pixels from 320x180 to 7680x4320, found \"7681x4320\""},
+           {{"--window-size", "7680x4321"}, "--window-size expects WIDTHxHEIGHT in pixels from 320x180 to 7680x4320, found \"7680x4321\""},
+           {{"--window-size", "99999999999x1080"}, "--window-size expects WIDTHxHEIGHT in pixels from 320x180 to 7680x4320, found \"99999999999x1080\""},
+           {{"--window-size", "0x0"}, "--window-size expects WIDTHxHEIGHT in pixels from 320x180 to 7680x4320, found \"0x0\""},
+           {{"--window-size", ""}, "--window-size expects WIDTHxHEIGHT in pixels from 320x180 to 7680x4320, found \"\""},
+           {{"--window-size", "1.5e3x1080"}, "--window-size expects WIDTHxHEIGHT in pixels from 320x180 to 7680x4320, found \"1.5e3x1080\""},
+           {{"--window-size"}, "--window-size needs a value"},
+           {{"--headless", "--window-size", "1024x768"}, "--window-size needs a window (drop --headless)"},
        }) {
     app::Options bad;
     EXPECT_EQ(app::parseOptions(c.args, bad), c.problem);
