@@ -7,7 +7,7 @@ packages=(
   libbullet-dev librecast-dev libsqlite3-dev libcurl4-openssl-dev libicu-dev
   libsdl2-dev libepoxy-dev nlohmann-json3-dev libspdlog-dev libfmt-dev libglm-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core xvfb xauth clang libclang-rt-14-dev
+  fonts-dejavu-core xvfb xauth clang libclang-rt-14-dev librsvg2-bin
   openssl
 )
 

@@ -1,6 +1,8 @@
 #pragma once
 // Draws the interface in window pixels (origin top left) in one pass: solid rectangles,
-// discs and text, all from one atlas texture. Needs a current OpenGL context.
+// discs and text from one coverage atlas, and the game's icons from one texture array (a
+// layer each, so their mipmaps never bleed into one another). Needs a current OpenGL context.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "app/render/font.h"
 #include "app/render/gl_program.h"
 #include "app/render/glyph_atlas.h"
+#include "app/render/icon_set.h"
 #include "engine/core/math.h"
 
 namespace app::render {
@@ -32,7 +35,9 @@ struct PixelRect {
 
 class UiBatch {
  public:
-  UiBatch();
+  // Reads the icons from the folder (the build's own by default); without them every
+  // picture is a plain square.
+  explicit UiBatch(const std::string& iconsDir = kDefaultIconsDir);
   ~UiBatch();
   UiBatch(const UiBatch&) = delete;
   UiBatch& operator=(const UiBatch&) = delete;
@@ -50,6 +55,12 @@ class UiBatch {
   void rect(const PixelRect& r, engine::Color color);
   // A filled, anti-aliased circle.
   void disc(engine::Vec2 centre, float radius, engine::Color color);
+  // The icon of that name as large as fits in the rect, centred, keeping its proportions,
+  // tinted by the colour (white shows it as drawn). False, with one warning per name and
+  // nothing added, when there is no icon of that name.
+  bool icon(const PixelRect& r, std::string_view name, engine::Color tint);
+  // The icons read at construction.
+  const IconSet& icons() const { return icons_; }
   // Text laid out in the box; returns the laid-out size in pixels.
   engine::Vec2 text(const Font& font, std::string_view utf8, const PixelRect& box,
                     const TextLayoutOptions& options, engine::Color color);
@@ -62,16 +73,22 @@ class UiBatch {
   void end();
 
  private:
+  // `layer` picks the icon layer; below zero the quad samples the coverage atlas.
   struct Vertex {
-    float x, y, u, v, r, g, b, a;
+    float x, y, u, v, r, g, b, a, layer;
   };
   void uploadAtlas();
+  void uploadIcons();
   void drawVertices(const glm::mat4& project);
-  void quad(float x0, float y0, float x1, float y1, const AtlasRegion& uv, engine::Color c);
+  void quad(float x0, float y0, float x1, float y1, const AtlasRegion& uv, engine::Color c,
+            float layer = -1);
   GlProgram program_;
   GlyphAtlas atlas_;
-  GLuint vao_ = 0, vbo_ = 0, texture_ = 0;
-  GLint uProject_ = -1, uAtlas_ = -1;
+  IconSet icons_;
+  // Every layer is this many texels a side; an icon fills the top-left of its layer.
+  int iconLayerSide_ = 0;
+  GLuint vao_ = 0, vbo_ = 0, texture_ = 0, iconTexture_ = 0;
+  GLint uProject_ = -1, uAtlas_ = -1, uIcons_ = -1;
   std::vector<Vertex> vertices_;
   Affine2 transform_;
   int width_ = 0, height_ = 0;

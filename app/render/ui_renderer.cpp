@@ -55,10 +55,13 @@ void drawWidget(const engine::ui::WidgetView& v, UiBatch& batch, const Font& fon
 
   if (auto* image = o.getComponent<engine::ui::Image>(); image && image->enabled()) {
     Color c = faded(image->color, v.alpha);
-    if (round)
-      batch.disc(centre, std::min(r.w, r.h) * 0.5f, c);
-    else
-      batch.rect(r, c);
+    // An unknown name falls back to the plain shape (the batch has said so once).
+    if (image->sprite.empty() || !batch.icon(r, image->sprite, c)) {
+      if (round)
+        batch.disc(centre, std::min(r.w, r.h) * 0.5f, c);
+      else
+        batch.rect(r, c);
+    }
   } else if (auto* stick = o.getComponent<engine::ui::Joystick>(); stick && stick->enabled()) {
     // A stick built without pictures still has to be seen: a ring and, if it has no
     // knob object, a knob at its current direction.

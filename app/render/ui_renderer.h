@@ -1,7 +1,8 @@
 #pragma once
-// Draws the engine/ui widgets of the world: images as coloured rects (discs for the
-// on-screen stick), labels with the interface font, input fields with their text and caret,
-// bare sliders and sticks with a default look. Group opacity fades everything below a
+// Draws the engine/ui widgets of the world: images as the icon they name, tinted by their
+// colour, or as coloured rects without one (discs for the on-screen stick), labels with the
+// interface font, input fields with their text and caret, bare sliders and sticks with a
+// default look. Group opacity fades everything below a
 // CanvasGroup; a widget scaled to nothing is not drawn. World canvases are drawn first, in
 // the 3D view against its depth (the scene must have been drawn just before), then the
 // screen canvases over everything.

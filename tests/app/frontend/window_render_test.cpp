@@ -371,8 +371,8 @@ TEST_F(WorldLabel, TheServiceBikesTemplateShowsItsLabelOverTheBikeAndAWallHidesI
   const float pictureX = 0.430f, pictureY = 0.479f, plateX = 0.592f, plateY = 0.582f;
   Screenshot open = render();
   Rgb picture = open.at(pictureX, pictureY), plate = open.at(plateX, plateY);
-  EXPECT_GT(picture.r, 200) << picture.r;
-  EXPECT_GT(picture.b, 200) << picture.b;
+  EXPECT_LT(picture.r, 200) << picture.r;            // the tyre icon, not a white square
+  EXPECT_GT(picture.b, plate.b + 20) << picture.b;   // its grey hub, brighter than the plate
   EXPECT_LT(plate.r, 70) << plate.r;
   EXPECT_NEAR(open.at(0.5f, 0.2f).r, 128, 3);  // nothing above the label
 
