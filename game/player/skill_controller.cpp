@@ -1,5 +1,7 @@
 #include "game/player/skill_controller.h"
 
+#include <algorithm>
+
 #include "engine/core/text.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/fields.h"
@@ -60,14 +62,22 @@ void SkillController::BuySkill2() {
   SaveSkillLevel();
 }
 
+int SkillController::shownCarryLevel() const {
+  return std::clamp(skillLevel, kFirstCarryLevel, maxSkillLevel);
+}
+
+int SkillController::shownRunLevel() const { return std::clamp(skillLevel2, kFirstRunLevel, kMaxRunLevel); }
+
 void SkillController::UpdateSkillUI() {
-  skillLevelText->text = "Skill Level: " + engine::text::fromInt(skillLevel);
-  slider->setValue(static_cast<float>(skillLevel));
+  const int shown = shownCarryLevel();
+  skillLevelText->text = "Skill Level: " + engine::text::fromInt(shown);
+  slider->setValue(static_cast<float>(shown));
 }
 
 void SkillController::UpdateSkillUI2() {
-  skillLevelText2->text = "Skill Level: " + engine::text::fromInt(skillLevel2);
-  slider2->setValue(static_cast<float>(skillLevel2));
+  const int shown = shownRunLevel();
+  skillLevelText2->text = "Skill Level: " + engine::text::fromInt(shown);
+  slider2->setValue(static_cast<float>(shown));
 }
 
 void SkillController::SaveSkillLevel() {

@@ -16,9 +16,11 @@ class SkillController : public engine::Behaviour<SkillController> {
  public:
   // Price of one step of either skill.
   static constexpr int kPrice = 2000;
-  // Top carry level.
+  // First and top carry level.
+  static constexpr int kFirstCarryLevel = 1;
   static constexpr int maxSkillLevel = 5;
-  // Top run level, and the run step per purchase.
+  // First and top run level, and the run step per purchase.
+  static constexpr int kFirstRunLevel = 2;
   static constexpr int kMaxRunLevel = 10;
   static constexpr int kRunStep = 4;
 
@@ -44,9 +46,9 @@ class SkillController : public engine::Behaviour<SkillController> {
   void BuySkill();
   // Buys one run step (bound to its buy button).
   void BuySkill2();
-  // Label and slider of the carry skill.
+  // Label and slider of the carry skill, showing shownCarryLevel().
   void UpdateSkillUI();
-  // Label and slider of the run skill.
+  // Label and slider of the run skill, showing shownRunLevel().
   void UpdateSkillUI2();
   // Writes both levels (a level below its never-written effect is left unwritten) and flushes.
   void SaveSkillLevel();
@@ -55,6 +57,11 @@ class SkillController : public engine::Behaviour<SkillController> {
   int carryLevel() const { return skillLevel; }
   // The run level the panel holds.
   int runLevel() const { return skillLevel2; }
+  // The levels the panel shows: what it holds, within the skill's levels. A hand-edited
+  // save may hold any number; the panel never shows a level no purchase can reach, nor one
+  // that does not fit its label ("Skill Level: -3" or a seven-digit level on two lines).
+  int shownCarryLevel() const;
+  int shownRunLevel() const;
 
  private:
   // Charges one purchase; false (with the refusal sound and notice) when too poor.

@@ -12,6 +12,7 @@
 #include "game/core/keys.h"
 #include "game/core/money.h"
 #include "game/core/sounds.h"
+#include "game/core/text_fit.h"
 #include "game/core/orvek_canvas_notif.h"
 
 namespace game {
@@ -91,8 +92,18 @@ void KostumBanner::ChangeText() {
 }
 
 void KostumBanner::showText(const std::string& text) {
-  engine::at(TxtBanner, 0)->text = text;
-  engine::at(TxtBanner, 1)->text = text;
+  for (size_t i = designedSizes_.size(); i < TxtBanner.size(); ++i)
+    designedSizes_.push_back(TxtBanner[i] ? TxtBanner[i]->fontSize : 0);
+  for (size_t i = 0; i < TxtBanner.size(); ++i) {
+    if (i == kFailureLabel) continue;
+    // The menu's and the HUD's labels must be set; a further one left unset is passed over.
+    engine::ui::Text* label = i < kFailureLabel ? &*TxtBanner[i] : TxtBanner[i].get();
+    if (!label) continue;
+    const float designed = designedSizes_[i] > 0 ? designedSizes_[i] : label->fontSize;
+    text_fit::showFitted(*label, text, designed, designed * kSmallestShare);
+  }
+  // Fewer than two text labels is a scene error, met as the first missing one would be.
+  engine::at(TxtBanner, 1);
 }
 
 }  // namespace game

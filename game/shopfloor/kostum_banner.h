@@ -32,8 +32,15 @@ class KostumBanner : public engine::Behaviour<KostumBanner> {
   engine::Ref<engine::ui::InputField> inputFieldTmp;
   // Applies the typed text; shown once bought. Wired to ChangeText at start.
   engine::Ref<engine::ui::Button> changeTextButton;
-  // Labels: 0 and 1 show the banner text, 2 the purchase failure message.
+  // Labels: 0 and 1 show the banner text, 2 the purchase failure message; any further ones
+  // (the board over the gate) show the banner text too. Each shows it at the largest size
+  // up to its designed one that fits its rect.
   std::vector<engine::Ref<engine::ui::Text>> TxtBanner;
+
+  // The failure message's place in TxtBanner; every other label shows the banner text.
+  static constexpr size_t kFailureLabel = 2;
+  // The smallest a banner label's text is shrunk to, as a share of its designed size.
+  static constexpr float kSmallestShare = 0.35f;
 
   // Restores the bought state and text; wires the change-text button.
   void start() override;
@@ -53,6 +60,9 @@ class KostumBanner : public engine::Behaviour<KostumBanner> {
 
   std::string TextBanner;
   int changeListener_ = 0;
+  // Each label's designed font size, taken the first time it shows the text: the most it
+  // is shown at, however often a shorter text follows a long one.
+  std::vector<float> designedSizes_;
 };
 
 }  // namespace game

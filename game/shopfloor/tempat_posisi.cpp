@@ -11,6 +11,7 @@
 #include "game/core/keys.h"
 #include "game/core/money.h"
 #include "game/core/sounds.h"
+#include "game/core/text_fit.h"
 #include "game/core/orvek_canvas_notif.h"
 #include "game/shopfloor/tempat_expand.h"
 
@@ -20,6 +21,8 @@ namespace {
 constexpr int kPanelOffer = 0;
 constexpr int kPanelNotEnoughMoney = 1;
 constexpr const char* kPlayerTag = "Player";
+// The smallest a tag's text is shrunk to, as a share of its designed size.
+constexpr float kSmallestShare = 0.5f;
 }  // namespace
 
 void PosisiTempat::start() {
@@ -27,6 +30,20 @@ void PosisiTempat::start() {
     if (effect)
       if (auto* ps = effect->getComponent<engine::media::ParticleSystem>()) ps->stop();
   expandTempat = world().findComponent<ExpandTempat>();
+  const Tempat* area = expandTempat ? expandTempat->FindTempatByID(IDTempat) : nullptr;
+  // A spot that sells no area shows a blank tag rather than a price nobody charges. A long
+  // name is shrunk to its tag rather than spilling out of it.
+  if (engine::ui::Text* name = labelNama.get())
+    text_fit::showFitted(*name, area ? area->NamaTempat : "", name->fontSize, name->fontSize * kSmallestShare);
+  if (engine::ui::Text* price = labelHarga.get())
+    text_fit::showFitted(*price, area ? hargaText(area->HargaTempat) : "", price->fontSize,
+                         price->fontSize * kSmallestShare);
+}
+
+std::string PosisiTempat::hargaText(int price) { return engine::text::fromInt(price) + " koin"; }
+
+std::string PosisiTempat::tawaranText(const Tempat& area) {
+  return "Beli " + area.NamaTempat + "?\n" + hargaText(area.HargaTempat);
 }
 
 void PosisiTempat::onTriggerEnter(engine::Collider& other) {
@@ -40,6 +57,7 @@ void PosisiTempat::onTriggerEnter(engine::Collider& other) {
     return;
   }
   if (GameManagers::instance->money >= area->HargaTempat) {
+    if (engine::ui::Text* offer = teksTawaran.get()) offer->text = tawaranText(*area);
     Orvek_CanvasNotif::instance->NotifCustom(kPanelOffer);
   } else {
     refuse(tooPoor(*area));
@@ -125,6 +143,9 @@ RODADUA_COMPONENT(game::PosisiTempat, "PosisiTempat") {
   f.field("IDTempat", c.IDTempat);
   f.field("IDTempats", c.IDTempats);
   f.field("Particle", c.Particle);
+  f.field("labelNama", c.labelNama);
+  f.field("labelHarga", c.labelHarga);
+  f.field("teksTawaran", c.teksTawaran);
   f.operation("FungsiBeliMeja", &game::PosisiTempat::FungsiBeliMeja);
   f.operation("DisableMeja2", &game::PosisiTempat::DisableMeja2);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/ref.h"
+#include "engine/ui/graphic.h"
 
 namespace engine {
 class Collider;
@@ -26,6 +27,19 @@ class PosisiTempat : public engine::Behaviour<PosisiTempat> {
   int IDTempats = 0;
   // Celebration effects indexed by area number; every spot holds the same list.
   std::vector<engine::ObjectRef> Particle;
+  // The price tag over the spot (optional): the area's name and its price, filled in from
+  // the area's record at start so the tag always says what the purchase charges. The tag
+  // belongs to the for-sale look, so it goes with it once the area is bought.
+  engine::Ref<engine::ui::Text> labelNama;
+  engine::Ref<engine::ui::Text> labelHarga;
+  // The offer panel's message (optional): names the area and its price when the offer is
+  // raised from this spot.
+  engine::Ref<engine::ui::Text> teksTawaran;
+
+  // A price as the tags and the offer write it: "500 koin".
+  static std::string hargaText(int price);
+  // The offer's message for an area: its name and price on two lines.
+  static std::string tawaranText(const Tempat& area);
 
   // Stops every effect and finds the scene's area registry.
   void start() override;
