@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "app/render/field_text.h"
 #include "app/render/font.h"
 #include "app/render/ui_batch.h"
 #include "app/render/view_math.h"
@@ -102,8 +104,12 @@ void drawWidget(const engine::ui::WidgetView& v, UiBatch& batch, const Font& fon
     bool empty = field->text.empty();
     Color ink = empty ? Color{0.45f, 0.45f, 0.48f, 1} : Color{0.08f, 0.08f, 0.1f, 1};
     engine::Vec2 used{0, 0};
-    if (!empty || !field->placeholder.empty())
-      used = batch.text(font, empty ? field->placeholder : field->text, inner, opt, faded(ink, v.alpha));
+    if (!empty || !field->placeholder.empty()) {
+      // Typing shows the end, where the caret is; a field at rest shows the start.
+      const std::string shown = visibleFieldText(font, empty ? field->placeholder : field->text, inner.w,
+                                                 opt.pixelSize, field->focused() ? FieldEnd::End : FieldEnd::Start);
+      used = batch.text(font, shown, inner, opt, faded(ink, v.alpha));
+    }
     if (field->focused() && std::fmod(seconds, 1.0) < 0.6) {
       float x = inner.x + (empty ? 0 : used.x) + 2;
       batch.rect({x, centre.y - opt.pixelSize * 0.6f, std::max(2.0f, s * 3), opt.pixelSize * 1.2f},
