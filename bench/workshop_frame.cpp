@@ -125,4 +125,31 @@ BENCHMARK(BM_WorkshopFrame)
     ->Arg(400)
     ->Unit(benchmark::kMicrosecond);
 
+// The same shop once the three bikes have reached their stands and stand there being
+// serviced, as they do most of a real day: what resting bodies and their triggers cost.
+// Each window starts 12 s (untimed) after the scene was built.
+void BM_WorkshopFrameBikesParked(benchmark::State& state) {
+  constexpr int kParkFrames = 720;
+  const int shoppers = static_cast<int>(state.range(0));
+  auto build = [&] {
+    auto shop = std::make_unique<Workshop>(shoppers);
+    for (int i = 0; i < kParkFrames; ++i) shop->world.tick(kFrame);
+    return shop;
+  };
+  auto shop = build();
+  int frame = 0;
+  for (auto _ : state) {
+    if (frame == kWindowFrames) {
+      state.PauseTiming();
+      shop.reset();
+      shop = build();
+      frame = 0;
+      state.ResumeTiming();
+    }
+    shop->world.tick(kFrame);
+    ++frame;
+  }
+}
+BENCHMARK(BM_WorkshopFrameBikesParked)->Arg(0)->Arg(10)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

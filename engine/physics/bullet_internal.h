@@ -41,6 +41,8 @@ int maskFor(int group);
 enum SlotKind : int { kColliderSlot = 1, kBodySlot = 2 };
 
 struct BodySlot;
+struct ControllerQueries;
+struct ProbeContact;
 
 // One registered wheel and what its cast found this step (wheel_step.cpp).
 struct WheelSlot {
@@ -94,6 +96,11 @@ struct ColliderSlot {
   Vec3 seenCenter{};
   Vec3 seenCom{};
   bool seenTrigger = false;
+  ColliderShape seenShape;
+  // Taken anew each time its collision object joins the world (query_cache.h).
+  uint64_t stamp = 0;
+  // A character controller's repeated queries.
+  std::shared_ptr<ControllerQueries> queries;
 };
 
 // One registered rigid body.
@@ -119,6 +126,13 @@ struct BodySlot {
   int groundedWheels = 0;
   // Its object held another Rigidbody when it joined: which one counts is asked of the object.
   bool sharesObject = false;
+  // Taken anew each time its body joins the world (query_cache.h).
+  uint64_t stamp = 0;
+  // Settings last given to Bullet: changing them wakes a sleeping body.
+  int seenConstraints = -1;
+  bool seenUseGravity = false;
+  // Kinematic: seconds since code last moved it (sleep.cpp).
+  float stillTime = 0;
 };
 
 // Keeps pairs of one rigid body (its compound and its own triggers) apart.
@@ -157,6 +171,10 @@ struct Impl {
   long long syncedFrame = -1;
   // Counts bodies joining and leaving: which body a collider belongs to may have changed.
   uint64_t bodyRevision = 0;
+  // Hands out the stamps of collision objects joining the world.
+  uint64_t lastStamp = 0;
+  // Bodies Bullet put to sleep and their triggers, as of the last step (sleep.cpp).
+  std::vector<btCollisionObject*> sleepers;
 
   // --- registry and sync (physics_world.cpp) ---
   ColliderSlot* slotOf(const Collider& c) const { return c.slot_.value; }
@@ -173,6 +191,8 @@ struct Impl {
   // Skips a collider none of whose inputs changed since the last sync.
   void syncCollider(ColliderSlot& s);
   void syncColliderNow(ColliderSlot& s);
+  // With its transform unmoved (scale included): whether the collider asks for the shape it has.
+  bool shapeUnchanged(const ColliderSlot& s) const;
   void syncBody(BodySlot& b);
   void rebuildBody(BodySlot& b);
   void configureBody(BodySlot& b);
@@ -190,6 +210,20 @@ struct Impl {
   // The world pose of a body's centre-of-mass frame from its object.
   btTransform bodyPoseFromObject(const BodySlot& b) const;
 
+  // --- sleep (sleep.cpp) ---
+  // Lets a body sleep once it has rested a while.
+  void allowSleep(BodySlot& b);
+  // An object leaving the world leaves the list of sleepers.
+  void forgetSleeper(const btCollisionObject* o);
+  // Wakes the sleeping bodies whose bounds reach [lo, hi]: something appeared, moved or
+  // went there, which a sleeping body's pairs would not see.
+  void wakeNear(const btVector3& lo, const btVector3& hi);
+  void wakeNear(const btCollisionObject& o);
+  // Wakes one body (and starts its rest anew).
+  void wake(BodySlot& b);
+  // After a step of dt: which bodies sleep, and their triggers with them.
+  void noteSleepers(float dt);
+
   // --- wheels (wheel_step.cpp) ---
   void addWheel(WheelCollider& w);
   void removeWheel(WheelCollider& w);
@@ -198,6 +232,8 @@ struct Impl {
 
   // --- contacts (contact_events.cpp) ---
   void collectAndDispatch();
+  // What a character controller's touch probe finds round it this step.
+  const std::vector<ProbeContact>& controllerTouches(ColliderSlot& s);
   // Collider::attachedRigidbody, looking only at objects that can hold a body.
   Rigidbody* attachedRigidbodyOf(const Collider& c) const;
 

@@ -7,12 +7,15 @@
 #include <cmath>
 
 #include "engine/physics/bullet_internal.h"
+#include "engine/physics/query_cache.h"
 #include "engine/scene/fields.h"
 
 namespace engine {
 
 using physics_detail::ColliderSlot;
+using physics_detail::ControllerQueries;
 using physics_detail::Impl;
+using physics_detail::QueryKey;
 using physics_detail::toBt;
 using physics_detail::toVec;
 
@@ -23,11 +26,7 @@ constexpr float kGap = 0.002f;
 constexpr int kSlideIterations = 4;
 constexpr Vec3 kUp{0, 1, 0};
 
-struct SweepResult {
-  bool hit = false;
-  float fraction = 1;
-  Vec3 normal{};
-};
+using SweepResult = physics_detail::SweepAnswer;
 
 struct SolidSweep : btCollisionWorld::ConvexResultCallback {
   Impl& m;
@@ -88,7 +87,8 @@ struct Penetration : btCollisionWorld::ContactResultCallback {
 class Mover {
  public:
   Mover(Impl& m, ColliderSlot& s, const btConvexShape& shape, float slopeLimit)
-      : m_(m), self_(s), shape_(shape), cosLimit_(std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * kDeg2Rad)) {}
+      : m_(m), self_(s), shape_(shape), queries_(*s.queries),
+        cosLimit_(std::cos(std::clamp(slopeLimit, 0.0f, 90.0f) * kDeg2Rad)) {}
 
   struct Outcome {
     Vec3 end{};
@@ -99,13 +99,9 @@ class Mover {
 
   Vec3 depenetrate(Vec3 p) {
     for (int i = 0; i < 4; ++i) {
-      btCollisionObject probe;
-      probe.setCollisionShape(const_cast<btConvexShape*>(&shape_));
-      probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(p)));
-      Penetration cb(m_, self_, &probe);
-      m_.dynamics.contactTest(&probe, cb);
-      if (cb.deepest < 1e-4f) break;
-      p += cb.normal * (cb.deepest + kGap);
+      physics_detail::PenetrationAnswer a = i == 0 ? firstPenetration(p) : penetration(p);
+      if (a.deepest < 1e-4f) break;
+      p += a.normal * (a.deepest + kGap);
     }
     return p;
   }
@@ -165,8 +161,24 @@ class Mover {
  private:
   bool walkable(Vec3 n) const { return dot(n, kUp) >= cosLimit_ - 1e-4f; }
 
-  SweepResult sweep(Vec3 from, Vec3 delta) {
-    if (delta.sqrLength() < 1e-12f) return {};
+  physics_detail::PenetrationAnswer penetration(Vec3 p) {
+    btCollisionObject probe;
+    probe.setCollisionShape(const_cast<btConvexShape*>(&shape_));
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(p)));
+    Penetration cb(m_, self_, &probe);
+    m_.dynamics.contactTest(&probe, cb);
+    return {cb.deepest, cb.normal};
+  }
+
+  // Standing still, the first probe of each move asks what the last one asked.
+  physics_detail::PenetrationAnswer firstPenetration(Vec3 p) {
+    QueryKey<3> key{{p.x, p.y, p.z}, self_.stamp};
+    btVector3 lo, hi;
+    shape_.getAabb(btTransform(btQuaternion::getIdentity(), toBt(p)), lo, hi);
+    return queries_.penetration.answerFor(key, m_, lo, hi, self_.object.get(), [&] { return penetration(p); });
+  }
+
+  SweepResult sweepNow(Vec3 from, Vec3 delta) {
     SolidSweep cb(m_, self_, delta);
     btTransform a(btQuaternion::getIdentity(), toBt(from));
     btTransform b(btQuaternion::getIdentity(), toBt(from + delta));
@@ -174,9 +186,30 @@ class Mover {
     return cb.result;
   }
 
+  SweepResult sweep(Vec3 from, Vec3 delta) {
+    if (delta.sqrLength() < 1e-12f) return {};
+    QueryKey<6> key{{from.x, from.y, from.z, delta.x, delta.y, delta.z}, self_.stamp};
+    auto& entries = queries_.sweeps;
+    auto* entry = &entries[static_cast<size_t>(queries_.nextSweep)];
+    for (auto& e : entries)
+      if (e.asked && e.key == key) entry = &e;
+    if (!(entry->asked && entry->key == key)) queries_.nextSweep = (queries_.nextSweep + 1) % static_cast<int>(entries.size());
+    // Every object the swept capsule can reach has bounds in the box round both ends; a
+    // centimetre more keeps the broadphase's rounding inside it.
+    btVector3 lo0, hi0, lo1, hi1;
+    shape_.getAabb(btTransform(btQuaternion::getIdentity(), toBt(from)), lo0, hi0);
+    shape_.getAabb(btTransform(btQuaternion::getIdentity(), toBt(from + delta)), lo1, hi1);
+    const btVector3 slack(0.01f, 0.01f, 0.01f);
+    btVector3 lo = lo0, hi = hi0;
+    lo.setMin(lo1);
+    hi.setMax(hi1);
+    return entry->answerFor(key, m_, lo - slack, hi + slack, self_.object.get(), [&] { return sweepNow(from, delta); });
+  }
+
   Impl& m_;
   ColliderSlot& self_;
   const btConvexShape& shape_;
+  ControllerQueries& queries_;
   float cosLimit_;
 };
 
@@ -201,6 +234,7 @@ uint32_t CharacterController::Move(Vec3 motion) {
   if (!s->inWorld || !s->shape) return CollisionFlags::None;
 
   auto& st = state_.value;
+  if (!s->queries) s->queries = std::make_shared<ControllerQueries>();
   const auto& shape = static_cast<const btConvexShape&>(*s->shape);
   Mover mover(m, *s, shape, slopeLimit);
   Vec3 start = toVec(s->pose.getOrigin());
@@ -214,8 +248,10 @@ uint32_t CharacterController::Move(Vec3 motion) {
   Vec3 moved = out.end - start;
   transform().setPosition(transform().position() + moved);
   s->pose.setOrigin(toBt(out.end));
+  m.wakeNear(*s->object);
   s->object->setWorldTransform(s->pose);
   m.dynamics.updateSingleAabb(s->object.get());
+  m.wakeNear(*s->object);
 
   float dt = world().time().deltaTime;
   st.velocity = dt > 0 ? moved / dt : Vec3{};

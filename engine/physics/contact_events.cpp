@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/physics/bullet_internal.h"
+#include "engine/physics/query_cache.h"
 
 namespace engine::physics_detail {
 namespace {
@@ -68,6 +69,12 @@ class Gatherer {
     const ColliderSlot& a = selfFirst ? self : other;
     const ColliderSlot& b = selfFirst ? other : self;
     PairKey key{a.order, b.order};
+    // A pair's points come one after another: only a new pair asks the index.
+    if (!records.empty() && records.back().orderA == key.a && records.back().orderB == key.b) {
+      ContactRecord& last = records.back();
+      if (!last.trigger) last.points.push_back({point, selfFirst ? normal : -normal, separation});
+      return;
+    }
     auto [it, fresh] = index_.try_emplace(key, records.size());
     if (fresh) {
       ContactRecord r;
@@ -96,9 +103,9 @@ struct ControllerProbe : btCollisionWorld::ContactResultCallback {
   const ColliderSlot& self;
   const btCollisionObject* probe;
   float skin;
-  Gatherer& out;
-  ControllerProbe(Impl& impl, const ColliderSlot& s, const btCollisionObject* p, float sk, Gatherer& g)
-      : m(impl), self(s), probe(p), skin(sk), out(g) {}
+  std::vector<ProbeContact> found;
+  ControllerProbe(Impl& impl, const ColliderSlot& s, const btCollisionObject* p, float sk)
+      : m(impl), self(s), probe(p), skin(sk) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -116,12 +123,38 @@ struct ControllerProbe : btCollisionWorld::ContactResultCallback {
     Vec3 normal = toVec(cp.m_normalWorldOnB);
     if (!probeFirst) normal = -normal;
     Vec3 point = toVec(probeFirst ? cp.getPositionWorldOnB() : cp.getPositionWorldOnA());
-    out.add(self, *s, point, normal, gap);
+    found.push_back({s, point, normal, gap});
     return 0;
   }
 };
 
 }  // namespace
+
+const std::vector<ProbeContact>& Impl::controllerTouches(ColliderSlot& s) {
+  auto& cc = static_cast<const CharacterController&>(*s.collider);
+  float skin = std::max(cc.skinWidth, kTouchDistance);
+  float r = s.key.a.x + skin;
+  float cylinder = std::max(0.0f, s.key.a.y - 2 * s.key.a.x);
+  btCapsuleShape shape(r, cylinder);
+  btCollisionObject probe;
+  probe.setCollisionShape(&shape);
+  probe.setWorldTransform(s.pose);
+  auto ask = [&] {
+    ControllerProbe cb(*this, s, &probe, skin);
+    dynamics.contactTest(&probe, cb);
+    return std::move(cb.found);
+  };
+  if (!s.queries) s.queries = std::make_shared<ControllerQueries>();
+  // A controller standing still touches what it touched a step ago, unless its region changed.
+  const btMatrix3x3& basis = s.pose.getBasis();
+  const btVector3& o = s.pose.getOrigin();
+  QueryKey<15> key{{o.x(), o.y(), o.z(), basis[0].x(), basis[0].y(), basis[0].z(), basis[1].x(), basis[1].y(),
+                    basis[1].z(), basis[2].x(), basis[2].y(), basis[2].z(), r, cylinder, skin},
+                   s.stamp};
+  btVector3 lo, hi;
+  shape.getAabb(s.pose, lo, hi);
+  return s.queries->touches.answerFor(key, *this, lo, hi, s.object.get(), ask);
+}
 
 Rigidbody* Impl::attachedRigidbodyOf(const Collider& c) const {
   if (c.isCharacter()) return nullptr;
@@ -199,21 +232,14 @@ void Impl::collectAndDispatch() {
   for (auto& sp : colliders) {
     ColliderSlot& s = *sp;
     if (!s.collider->isCharacter() || !s.inWorld || !s.shape) continue;
-    auto& cc = static_cast<const CharacterController&>(*s.collider);
-    float skin = std::max(cc.skinWidth, kTouchDistance);
-    float r = s.key.a.x + skin;
-    btCapsuleShape shape(r, std::max(0.0f, s.key.a.y - 2 * s.key.a.x));
-    btCollisionObject probe;
-    probe.setCollisionShape(&shape);
-    probe.setWorldTransform(s.pose);
-    ControllerProbe cb(*this, s, &probe, skin, g);
-    dynamics.contactTest(&probe, cb);
+    for (const ProbeContact& c : controllerTouches(s)) g.add(s, *c.other, c.point, c.normal, c.gap);
   }
 
-  std::vector<ContactRecord> current = std::move(g.records);
-  std::sort(current.begin(), current.end(), before);
   std::vector<ContactRecord> previous = std::move(contacts);
-  contacts = current;
+  contacts = std::move(g.records);
+  std::sort(contacts.begin(), contacts.end(), before);
+  // Nothing a handler does touches the list: it is walked in place.
+  const std::vector<ContactRecord>& current = contacts;
 
   auto find = [](const std::vector<ContactRecord>& list, const ContactRecord& r) {
     auto it = std::lower_bound(list.begin(), list.end(), r, before);
@@ -226,9 +252,9 @@ void Impl::collectAndDispatch() {
     if (!alive(r)) return;
     Collider& self = toA ? *r.a : *r.b;
     Collider& other = toA ? *r.b : *r.a;
-    std::vector<GameObject*> targets{&self.gameObject()};
+    GameObject* targets[2] = {&self.gameObject(), nullptr};
     if (Rigidbody* rb = attachedRigidbodyOf(self); rb && &rb->gameObject() != targets[0])
-      targets.push_back(&rb->gameObject());
+      targets[1] = &rb->gameObject();
     Collision hit;
     if (!r.trigger) {
       hit.collider = &other;
@@ -243,6 +269,7 @@ void Impl::collectAndDispatch() {
       hit.relativeVelocity = toA ? r.relativeVelocity : -r.relativeVelocity;
     }
     for (GameObject* target : targets) {
+      if (!target) break;
       // A handler may have removed either side, or this very target, a moment ago.
       if (!alive(r)) return;
       if (r.trigger) {

@@ -37,6 +37,18 @@ const void* ownerOf(const btBroadphaseProxy* p) {
 
 Vec3 absVec(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
+// The fields a box, sphere or capsule is built from (a mesh is compared by its key).
+bool sameShapeFields(const ColliderShape& a, const ColliderShape& b) {
+  if (a.kind != b.kind) return false;
+  switch (a.kind) {
+    case ColliderShape::Kind::Box: return a.size == b.size;
+    case ColliderShape::Kind::Sphere: return a.radius == b.radius;
+    case ColliderShape::Kind::Capsule: return a.radius == b.radius && a.height == b.height && a.axis == b.axis;
+    case ColliderShape::Kind::Mesh: return false;
+  }
+  return false;
+}
+
 bool samePose(const btTransform& a, const btTransform& b) {
   constexpr btScalar kTolerance = 1e-5f;
   if ((a.getOrigin() - b.getOrigin()).length2() > kTolerance * kTolerance) return false;
@@ -132,11 +144,15 @@ void Impl::removeBody(Rigidbody& r) {
     s->body = nullptr;
     s->compoundChild = false;
   }
-  if (b->inWorld) dynamics.removeRigidBody(b->body.get());
+  if (b->inWorld) {
+    wakeNear(*b->body);
+    dynamics.removeRigidBody(b->body.get());
+  }
   auto it = bodyByObject.find(&r.gameObject());
   if (it != bodyByObject.end() && it->second == b) bodyByObject.erase(it);
   r.slot_.value = nullptr;
   ++bodyRevision;
+  forgetSleeper(b->body.get());
   bodies.erase(std::find_if(bodies.begin(), bodies.end(),
                             [&](const auto& p) { return p.get() == b; }));
   // The colliders stay where their objects are, now without a body.
@@ -154,7 +170,11 @@ void Impl::detachFromBody(ColliderSlot& s) {
 }
 
 void Impl::removeObject(ColliderSlot& s) {
-  if (s.inWorld) dynamics.removeCollisionObject(s.object.get());
+  if (s.inWorld) {
+    wakeNear(*s.object);
+    forgetSleeper(s.object.get());
+    dynamics.removeCollisionObject(s.object.get());
+  }
   s.inWorld = false;
 }
 
@@ -174,8 +194,10 @@ void Impl::addObject(ColliderSlot& s, int group) {
   o.setWorldTransform(s.pose);
   o.setInterpolationWorldTransform(s.pose);
   dynamics.addCollisionObject(&o, group, maskFor(group));
+  s.stamp = ++lastStamp;
   s.group = group;
   s.inWorld = true;
+  wakeNear(o);
 }
 
 BodySlot* Impl::bodyFor(const Collider& c) const {
@@ -311,15 +333,24 @@ btTransform Impl::bodyPoseFromObject(const BodySlot& b) const {
 
 // --- sync ---
 
+bool Impl::shapeUnchanged(const ColliderSlot& s) const {
+  const ColliderShape sh = s.collider->shape();
+  // Triangles edited in place without setMesh still show in the key's counts.
+  if (sh.kind == ColliderShape::Kind::Mesh) return shapeKeyOf(*s.collider) == s.key;
+  return sameShapeFields(sh, s.seenShape);
+}
+
 void Impl::syncCollider(ColliderSlot& s) {
   Collider& c = *s.collider;
   const Transform& t = c.transform();
-  // Static and unmoved colliders: a few compares and nothing else.
+  // Static and unmoved colliders: a few compares and nothing else. With the transform
+  // unmoved (its scale included), the same shape fields give the same scaled shape.
   if (s.seen && !t.changedSince(s.seenWorld) && s.seenBodies == bodyRevision &&
-      c.center == s.seenCenter && c.isTrigger == s.seenTrigger && shapeKeyOf(c) == s.key &&
+      c.center == s.seenCenter && c.isTrigger == s.seenTrigger && shapeUnchanged(s) &&
       (!s.compoundChild || s.body->com == s.seenCom))
     return;
   syncColliderNow(s);
+  s.seenShape = c.shape();
   s.seen = true;
   s.seenWorld = t.worldVersion();
   s.seenBodies = bodyRevision;
@@ -391,15 +422,22 @@ void Impl::syncColliderNow(ColliderSlot& s) {
     removeObject(s);
     addObject(s, group);
   } else if (moved) {
+    wakeNear(*s.object);
     s.object->setWorldTransform(pose);
     dynamics.updateSingleAabb(s.object.get());
+    wakeNear(*s.object);
+    // A trigger moved on its resting body is tested where it went.
+    if (group == kBodyTriggerGroup) s.object->forceActivationState(DISABLE_DEACTIVATION);
   }
 }
 
 void Impl::configureBody(BodySlot& b) {
   Rigidbody& r = *b.rb;
   btRigidBody& body = *b.body;
-  if (b.inWorld) dynamics.removeRigidBody(&body);
+  if (b.inWorld) {
+    wakeNear(body);
+    dynamics.removeRigidBody(&body);
+  }
   b.kinematic = r.isKinematic;
   b.mass = std::max(r.mass, 1e-4f);
   b.com = r.centerOfMass;
@@ -423,7 +461,7 @@ void Impl::configureBody(BodySlot& b) {
     body.setMassProps(b.mass, inertia);
   }
   body.setDamping(0, 0);
-  body.forceActivationState(DISABLE_DEACTIVATION);
+  allowSleep(b);
   btTransform pose = bodyPoseFromObject(b);
   body.setCenterOfMassTransform(pose);
   body.setInterpolationWorldTransform(pose);
@@ -437,6 +475,7 @@ void Impl::configureBody(BodySlot& b) {
   }
   int group = empty ? 0 : (b.kinematic ? kKinematicGroup : kDynamicGroup);
   dynamics.addRigidBody(&body, group, empty ? 0 : maskFor(group));
+  b.stamp = ++lastStamp;
   b.inWorld = true;
   b.written = false;
 }
@@ -485,18 +524,27 @@ void Impl::syncBody(BodySlot& b) {
                                   (k & RigidbodyConstraints::FreezeRotationY) ? 0 : 1,
                                   (k & RigidbodyConstraints::FreezeRotationZ) ? 0 : 1));
   body.setGravity(r.useGravity && !b.kinematic ? toBt(gravity) : btVector3(0, 0, 0));
+  if (k != b.seenConstraints || r.useGravity != b.seenUseGravity) {
+    wake(b);
+    b.seenConstraints = k;
+    b.seenUseGravity = r.useGravity;
+  }
 
   Vec3 p = r.transform().position();
   Quat q = r.transform().rotation();
   if (b.kinematic) {
     btTransform pose = bodyPoseFromObject(b);
     if (!(pose == body.getWorldTransform())) {
+      wake(b);
+      wakeNear(body);
       body.setWorldTransform(pose);
       dynamics.updateSingleAabb(&body);
+      wakeNear(body);
     }
   } else {
     // Code that moved the object itself teleports the body there.
     if (!b.written || !(p == b.writtenPosition) || !(q == b.writtenRotation)) {
+      wake(b);
       body.setCenterOfMassTransform(bodyPoseFromObject(b));
       body.setInterpolationWorldTransform(body.getWorldTransform());
       dynamics.updateSingleAabb(&body);
@@ -504,6 +552,7 @@ void Impl::syncBody(BodySlot& b) {
       b.writtenRotation = q;
       b.written = true;
     }
+    if (!(r.velocity == b.writtenVelocity) || !(r.angularVelocity == b.writtenAngular)) wake(b);
     if (!(r.velocity == b.writtenVelocity)) body.setLinearVelocity(toBt(r.velocity));
     if (!(r.angularVelocity == b.writtenAngular)) body.setAngularVelocity(toBt(r.angularVelocity));
     b.writtenVelocity = r.velocity;
@@ -520,8 +569,20 @@ void Impl::applyBodyInputs(BodySlot& b, float dt) {
       Vec3 p = pd.hasPosition ? pd.position : r.transform().position();
       Quat q = pd.hasRotation ? pd.rotation.normalized() : r.transform().rotation();
       body.setWorldTransform(toBt(p + q * r.centerOfMass, q));
+      wake(b);
+      if (!sleepers.empty()) {
+        // Bullet moves its bounds in the step; a sleeper there must be awake for it.
+        wakeNear(body);
+        btVector3 lo, hi;
+        body.getCollisionShape()->getAabb(body.getWorldTransform(), lo, hi);
+        wakeNear(lo, hi);
+      }
     }
   } else {
+    const bool pushed = pd.hasPosition || pd.hasRotation || !(pd.force == Vec3{}) || !(pd.torque == Vec3{}) ||
+                        !(pd.angularAcceleration == Vec3{}) || !(pd.deltaVelocity == Vec3{}) ||
+                        !(pd.deltaAngular == Vec3{}) || !(pd.torqueImpulse == Vec3{});
+    if (pushed) wake(b);
     if (pd.hasPosition || pd.hasRotation) {
       const btTransform& cur = body.getWorldTransform();
       Quat q = pd.hasRotation ? pd.rotation.normalized() : toQuat(cur.getRotation());
@@ -638,12 +699,16 @@ void PhysicsWorld::fixedStep(float dt) {
   m.syncScene();
   for (auto& b : m.bodies) m.applyBodyInputs(*b, dt);
   m.stepWheels(dt);
+  // A body on wheels is held up by them, never at rest for Bullet.
+  for (auto& w : m.wheels)
+    if (w->body && w->body->body) m.wake(*w->body);
   for (auto& b : m.bodies) m.lockRollTorque(*b);
   m.dynamics.stepSimulation(dt, 0);
   for (auto& b : m.bodies) m.writeBack(*b);
   // Body triggers and children follow the bodies just written back.
   for (size_t i = 0; i < m.colliders.size(); ++i)
     if (m.colliders[i]->body && !m.colliders[i]->compoundChild) m.syncCollider(*m.colliders[i]);
+  m.noteSleepers(dt);
   m.syncedFrame = world_.time().frameCount;
   m.collectAndDispatch();
 }
@@ -653,6 +718,8 @@ Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
 void PhysicsWorld::setGravity(Vec3 g) {
   impl_->gravity = g;
   impl_->dynamics.setGravity(physics_detail::toBt(g));
+  for (auto& b : impl_->bodies)
+    if (b->body) impl_->wake(*b);
 }
 
 void PhysicsWorld::syncTransforms() {
