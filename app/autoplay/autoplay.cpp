@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/autoplay/pickup_spot.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "game/core/keys.h"
@@ -29,10 +30,25 @@ constexpr float kBackOff = 1.8f;
 constexpr double kSettleSeconds = 1.1;
 // Any single goal ends after this long, whatever it waits for.
 constexpr double kGoalSeconds = 30.0;
-// Money pickups this close together are one payment.
-constexpr float kColumnReach = 1.0f;
+// Money pickups this close together are one payment (a bike's pile lies within 0.5 m of
+// its centre).
+constexpr float kPileReach = 1.0f;
 // Standing on a buy spot this long without an offer: step off and on again.
 constexpr double kOfferWait = 2.0;
+
+// The middle of the pickups lying within kPileReach of `pickup` (itself included).
+engine::Vec3 pileCentre(const std::vector<engine::GameObject*>& money, const engine::GameObject& pickup) {
+  const engine::Vec3 at = pickup.transform().position();
+  engine::Vec3 sum{};
+  int n = 0;
+  for (const engine::GameObject* m : money) {
+    const engine::Vec3 p = m->transform().position();
+    if (Walker::flatDistance(p, at) >= kPileReach) continue;
+    sum = sum + p;
+    ++n;
+  }
+  return n > 0 ? sum * (1.0f / static_cast<float>(n)) : at;
+}
 
 template <class T>
 T* nearest(const std::vector<T*>& list, engine::Vec3 from, auto position) {
@@ -84,11 +100,11 @@ void Autoplay::giveUp(double seconds) {
   const double until = world_.time().time + seconds;
   if (engine::GameObject* t = target_.get()) {
     avoid_.emplace_back(t, until);
-    // A payment lies in a column of pickups: what keeps the player from one keeps it from
+    // A payment lies in a small pile: what keeps the player from one pickup keeps it from
     // all of them.
     if (goal_ == Goal::Money)
       for (engine::GameObject* m : view_.moneyOnFloor())
-        if (m != t && Walker::flatDistance(m->transform().position(), t->transform().position()) < kColumnReach)
+        if (m != t && Walker::flatDistance(m->transform().position(), t->transform().position()) < kPileReach)
           avoid_.emplace_back(m, until);
   } else if (goal_ == Goal::Counter) {
     counterAvoidedUntil_ = until;
@@ -223,13 +239,7 @@ bool Autoplay::decideEmpty(const engine::GameObject& player) {
     begin(Goal::Counter, nullptr);
     return true;
   }
-  std::vector<engine::GameObject*> money;
-  for (engine::GameObject* m : view_.moneyOnFloor())
-    if (!avoided(m)) money.push_back(m);
-  if (engine::GameObject* pickup = nearest(money, at, where)) {
-    begin(Goal::Money, pickup);
-    return true;
-  }
+  if (decideMoney(player)) return true;
   // Kinds wanted, most urgent first: a bike's part, then goods for a table with room.
   std::vector<std::string> forBikes, forTables;
   for (const WaitingBike& b : view_.waitingBikes())
@@ -256,6 +266,36 @@ bool Autoplay::decideEmpty(const engine::GameObject& player) {
       tablesNext_ = !tablesNext_;
       return true;
     }
+  }
+  return false;
+}
+
+bool Autoplay::decideMoney(const engine::GameObject& player) {
+  const game::Magnet* magnet = view_.magnet();
+  if (!magnet) return false;
+  const engine::Vec3 at = player.transform().position();
+  const std::vector<engine::GameObject*> floor = view_.moneyOnFloor();
+  std::vector<engine::GameObject*> money;
+  for (engine::GameObject* m : floor)
+    if (!avoided(m)) money.push_back(m);
+  std::sort(money.begin(), money.end(), [&](const engine::GameObject* a, const engine::GameObject* b) {
+    return Walker::flatDistance(a->transform().position(), at) < Walker::flatDistance(b->transform().position(), at);
+  });
+  // The nearest pickup some free spot reaches; one under a parked bike's far end waits
+  // until the bike has gone.
+  for (engine::GameObject* pickup : money) {
+    const engine::Vec3 p = pickup->transform().position();
+    std::optional<engine::Vec3> spot;
+    // From over the middle of its pile the whole payment comes at once.
+    if (const auto middle = standingSpotFor(world_, *magnet, player, pileCentre(floor, *pickup))) {
+      const engine::Vec3 hands = *middle + (magnet->reachOrigin() - at);
+      if (Walker::flatDistance(hands, p) <= flatReach(*magnet, p)) spot = middle;
+    }
+    if (!spot) spot = standingSpotFor(world_, *magnet, player, p);
+    if (!spot) continue;
+    begin(Goal::Money, pickup);
+    moneySpot_ = *spot;
+    return true;
   }
   return false;
 }
@@ -312,12 +352,10 @@ void Autoplay::act(const engine::GameObject& player) {
       const game::Magnet* m = view_.magnet();
       const auto list = view_.moneyOnFloor();
       if (carried() > 0 || std::find(list.begin(), list.end(), target) == list.end() || !m) break;
-      // The carry stack reaches for money from the player's hands, a little ahead of the
-      // feet: those go over the pickup.
-      engine::Vec3 hands = at;
-      if (const engine::GameObject* anchor = m->player.get()) hands = anchor->transform().position();
-      const engine::Vec3 reach{hands.x - at.x, 0, hands.z - at.z};
-      walker_.walkTo(target->transform().position() - reach, 0.25f);
+      // The carry stack reaches for money from its reach point, a little ahead of the feet
+      // (not from where the stack rides, which is above the head): the feet go to the spot
+      // chosen for it (see pickup_spot.h).
+      walker_.walkTo(moneySpot_, 0.2f);
       const Walker::State s = walker_.step(player);
       if (s == Walker::State::Stuck) giveUp(kAvoidSeconds);
       if (s == Walker::State::Walking) return;

@@ -52,6 +52,7 @@ class Autoplay {
   void decide(const engine::GameObject& player);
   bool decideCarrying(const engine::GameObject& player, const std::string& tag, size_t carried);
   bool decideEmpty(const engine::GameObject& player);
+  bool decideMoney(const engine::GameObject& player);
   void act(const engine::GameObject& player);
   void begin(Goal goal, engine::GameObject* target, const std::string& tag = {});
   void giveUp(double seconds);
@@ -75,6 +76,8 @@ class Autoplay {
   // Targets given up, each until a moment of game time; the counter has a null target.
   std::vector<std::pair<engine::ObjectRef, double>> avoid_;
   double counterAvoidedUntil_ = 0;
+  // Where the feet go while the goal is Money.
+  engine::Vec3 moneySpot_{};
   // Whether the next fetch serves a table before a bike.
   bool tablesNext_ = false;
   // The area being bought while the goal is Buy, and when the player reached its spot.

@@ -53,7 +53,8 @@ void Magnet::update() {
   if (!isPlacingItemsOnTable) ArrangeItemsInStack();
   jumlahDibawa = engine::Prefs::getInt(keys::BawaItemSkill, kNewSaveCapacity);
   if (isServiceMotor) {
-    // The bay took its part; what is left stays on the player but is no longer carried.
+    // The bay took its part; what is left stays on the player, off the list until the scan
+    // below takes it back (see inReach).
     itemsInStack.clear();
     itemsPickedUpCount_ = 0;
     isServiceMotor = false;
@@ -67,12 +68,17 @@ void Magnet::update() {
   for (const std::string& tag : itemTags) {
     for (engine::GameObject* g : world().findAllWithTag(tag)) {
       if (g->removalRequested()) continue;
-      if (engine::distance(g->transform().position(), origin) > pickupRadius) continue;
+      // Goods on the floor are reached from the hands; a good riding on the anchor is the
+      // player's own wherever it is. A service bay lets go of the whole list, and the goods
+      // it did not take have to come back, however high the stack rises above the hands
+      // and however far a good still flying up to a running player trails behind, rather
+      // than ride along uncounted.
+      if (!inReach(*g, origin)) continue;
       if (!pickedItemTag_.empty() && !g->compareTag(pickedItemTag_)) {
         engine::log::info("Player already holds an item with a different tag. Cannot pick up another item.");
         continue;
       }
-      if (g->compareTag("ItemBengkel")) {
+      if (g->compareTag(kSpecialTag)) {
         // A special good rides alone and ignores the capacity.
         if (itemsInStack.empty()) {
           itemsInStack.emplace_back(g);
@@ -101,6 +107,17 @@ void Magnet::update() {
   if (itemsInStack.empty()) pickedItemTag_.clear();
   updateFullHint(refusedForRoom);
   HandleMoneyItems();
+}
+
+int Magnet::carriedCount() const {
+  return static_cast<int>(std::count_if(itemsInStack.begin(), itemsInStack.end(),
+                                        [](const engine::ObjectRef& r) { return r.get() != nullptr; }));
+}
+
+int Magnet::capacityOfStack() const { return pickedItemTag_ == kSpecialTag ? 1 : jumlahDibawa; }
+
+bool Magnet::inReach(const engine::GameObject& good, engine::Vec3 origin) const {
+  return good.parent() == player.get() || engine::distance(good.transform().position(), origin) <= pickupRadius;
 }
 
 bool Magnet::uncarriedInReach(const std::string& tag, engine::Vec3 origin) const {
@@ -194,12 +211,19 @@ void Magnet::moneyArrived(const engine::ObjectRef& pickup) {
 void Magnet::payOut() {
   std::erase_if(bankedMoney_, [](const engine::ObjectRef& r) { return !r; });
   int fresh = 0;
+  // A pickup found in the frame of this landing was listed but not sent yet (it flies from
+  // the next frame on, and a banked pickup is never sent again): being paid for now, it
+  // still has to fly to the player and go, or it would lie on the floor for good, paid and
+  // out of every walk's reach.
+  std::vector<engine::ObjectRef> unsent;
   for (const engine::ObjectRef& ref : uangInStack) {
     engine::GameObject* p = ref.get();
     if (!p || isBanked(*p)) continue;
     bankedMoney_.push_back(ref);
     ++fresh;
+    if (!engine::tween::isTweening(*p)) unsent.push_back(ref);
   }
+  if (!unsent.empty()) sendBanked(unsent);
   const int received = kCoinsPerPickup * fresh;
   const int balance =
       money::saturatingAdd(money::storedBalance(keys::PlayerMoneyFallback), received);
@@ -207,6 +231,16 @@ void Magnet::payOut() {
   engine::log::info("Player received " + engine::text::fromInt(received) +
                     " money. Total money: " + engine::text::fromInt(balance));
   uangInStack.clear();
+}
+
+void Magnet::sendBanked(const std::vector<engine::ObjectRef>& pickups) {
+  const engine::Vec3 base = player->transform().position();
+  const engine::Ref<Magnet> self(this);
+  for (const engine::ObjectRef& pickup : pickups)
+    if (engine::GameObject* p = pickup.get())
+      engine::tween::moveTo(*p, base, pickupSpeed).onComplete([self, pickup] {
+        if (Magnet* m = self.get()) m->moneyArrived(pickup);
+      });
 }
 
 bool Magnet::isBanked(const engine::GameObject& pickup) const { return contains(bankedMoney_, &pickup); }

@@ -17,6 +17,8 @@ namespace game {
 
 class Magnet : public engine::Behaviour<Magnet> {
  public:
+  // The tag of the special workshop good, which rides alone whatever the capacity.
+  static constexpr const char* kSpecialTag = "ItemBengkel";
   // The tag goods get once they lie on a table.
   static constexpr const char* UNTAGGED_TAG = "Untagged";
   // Worth of one money pickup when banked.
@@ -38,7 +40,7 @@ class Magnet : public engine::Behaviour<Magnet> {
   std::string moneyTags;
   // Tag of shop tables.
   std::string tableTag = "Meja";
-  // Anchor of the stack: the player's own position.
+  // Anchor of the stack: where the carried goods ride (above the head in the workshop).
   engine::ObjectRef player;
   // Where pickup distances are measured from when the stack rides away from the body
   // (above the head): the player's feet, say. None measures from `player`.
@@ -95,6 +97,11 @@ class Magnet : public engine::Behaviour<Magnet> {
   // Throws the whole stack away; bound to the delete-stack button.
   void HapusIsiSlack();
 
+  // The live goods in the stack.
+  int carriedCount() const;
+  // How many goods of the carried kind the stack takes: the carry skill's capacity, one
+  // for the special workshop good (which rides alone).
+  int capacityOfStack() const;
   // The tag of the goods now carried; empty while the stack is empty.
   const std::string& pickedItemTag() const { return pickedItemTag_; }
   // The point pickup distances are measured from this frame.
@@ -108,6 +115,11 @@ class Magnet : public engine::Behaviour<Magnet> {
   // Banks the listed pickups that were not banked before.
   void payOut();
   bool isBanked(const engine::GameObject& pickup) const;
+  // Sends banked pickups that never flew to the player; their landing only removes them.
+  void sendBanked(const std::vector<engine::ObjectRef>& pickups);
+  // Riding on the stack's anchor (carried, or let go of by a service bay), or within
+  // pickupRadius of the hands (`origin`).
+  bool inReach(const engine::GameObject& good, engine::Vec3 origin) const;
   // A good of `tag` within reach that the stack does not hold yet.
   bool uncarriedInReach(const std::string& tag, engine::Vec3 origin) const;
   // Shows the hands-full hint when a refusal starts, hides it once its time is up.

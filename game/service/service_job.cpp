@@ -1,5 +1,6 @@
 #include "game/service/service_job.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/media/particle_system.h"
@@ -176,14 +177,32 @@ engine::Routine ServiceJob::departLater() {
   world().destroy(gameObject());
 }
 
+engine::Vec3 ServiceJob::pileOffset(int index, int amount) {
+  // The golden angle, pi * (3 - sqrt 5): the sunflower's step, which never lines two
+  // pickups up along one ray.
+  constexpr float kGoldenAngle = 2.39996323f;
+  // A larger payment packs closer, so its outermost pickup still lies within the radius
+  // (a coin's centre stays inside it by a little).
+  const float outermost = std::sqrt(static_cast<float>(std::max(amount - 1, 1)));
+  const float spacing = std::min(kPileSpacing, (kPileRadius - 0.02f) / outermost);
+  const float i = static_cast<float>(index);
+  const float r = spacing * std::sqrt(i);
+  const float a = i * kGoldenAngle;
+  return {r * std::cos(a), i * kPileRise, r * std::sin(a)};
+}
+
 void ServiceJob::DropMoney(int amount) {
+  engine::GameObject* money = moneyPrefab.get();
+  if (!money) {
+    engine::log::error("ServiceJob: '" + gameObject().path() + "' has no moneyPrefab; its payment is not dropped.");
+    return;
+  }
   const engine::Vec3 at = transform().position();
-  engine::GameObject& money = *moneyPrefab;
-  const engine::Quat rotation = money.transform().rotation();
+  const engine::Quat rotation = money->transform().rotation();
   for (int i = 0; i < amount; ++i) {
     if (Magnet* magnet = Magnet::instance.get(); magnet && magnet->Particle.size() > 1)
       spawnEffect(magnet->Particle[1]);
-    world().instantiate(money, at + engine::Vec3::up() * (static_cast<float>(i) * kPickupSpacing), rotation);
+    world().instantiate(*money, at + pileOffset(i, amount), rotation);
   }
 }
 

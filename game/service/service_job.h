@@ -39,8 +39,14 @@ class ServiceJob : public engine::Component {
   static constexpr float kDepartureDelay = 5.0f;
   // Money pickups one job pays.
   static constexpr int kPayoutPickups = 10;
-  // Vertical gap between the pickups of one payment.
-  static constexpr float kPickupSpacing = 0.01f;
+  // A payment lies as a small round pile: pickup i sits kPileSpacing * sqrt(i) metres out
+  // from the bike's position, each a golden angle on from the one before (so they spread
+  // evenly and never on one spot), and kPileRise higher than the one before, so the pile
+  // heaps up toward its edge without two coins sharing a height. No pickup lies further
+  // out than kPileRadius, whatever the amount.
+  static constexpr float kPileSpacing = 0.16f;
+  static constexpr float kPileRadius = 0.5f;
+  static constexpr float kPileRise = 0.012f;
   // Seconds an effect copy lives.
   static constexpr double kEffectLifetime = 5.0;
   // Game-manager sound played on departure.
@@ -80,8 +86,10 @@ class ServiceJob : public engine::Component {
   void ServiceMotor();
   // Completes the job: new part shown, stand freed, departure in 5 s.
   void ReplaceTires();
-  // Drops `amount` money pickups in a column at the bike, each with an effect.
+  // Drops `amount` money pickups in a small pile at the bike, each with an effect.
   void DropMoney(int amount);
+  // Where pickup `index` of a payment of `amount` lies, from the pile's centre.
+  static engine::Vec3 pileOffset(int index, int amount);
 
   // Job seconds left as shown on `Timer` (starts at 10 from creation).
   float countdown() const { return countdownTime; }

@@ -7,6 +7,7 @@
 #include "engine/core/object.h"
 #include "engine/core/text.h"
 #include "engine/prefs/prefs.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/graphic.h"
 #include "game/core/game_managers.h"
 #include "game/core/keys.h"
@@ -64,6 +65,8 @@ const char* describe(Rule rule) {
     case Rule::Floor: return "the player is never below the floor";
     case Rule::Earnings: return "earnings in every ten-minute block are above zero";
     case Rule::CashierList: return "the cashier's list never holds a removed shopper";
+    case Rule::Hands:
+      return "every good on the stack's anchor is carried, and empty hands leave no money within reach";
   }
   return "?";
 }
@@ -173,6 +176,7 @@ void ShopWatch::afterTick() {
   checkBikesAndStands();
   checkStandstill();
   checkCashierList();
+  checkHands();
   endRound();
 }
 
@@ -401,6 +405,35 @@ void ShopWatch::checkCashierList() {
              " removed shopper(s) among " +
              engine::text::fromInt(static_cast<long long>(kasir->customersInKasir.size())));
   }
+}
+
+void ShopWatch::checkHands() {
+  const game::Magnet* m = game::Magnet::instance.get();
+  const engine::GameObject* anchor = m ? m->player.get() : nullptr;
+  if (!anchor) return;
+  auto carried = [&](const engine::GameObject* g) {
+    return std::any_of(m->itemsInStack.begin(), m->itemsInStack.end(),
+                       [g](const engine::ObjectRef& r) { return r.get() == g; });
+  };
+  for (const engine::GameObject* g : anchor->children())
+    if (!g->removalRequested() && !g->tag().empty() && g->tag() != game::Magnet::UNTAGGED_TAG && !carried(g))
+      fail(Rule::Hands, g->path(),
+           "the good " + g->path() + " rides on " + anchor->path() + " at " + where(g->transform().position()) +
+               " but is not in the stack");
+
+  std::set<const engine::GameObject*> inReach;
+  if (m->itemsInStack.empty() && !m->moneyTags.empty()) {
+    for (const engine::GameObject* p : world_.findAllWithTag(m->moneyTags)) {
+      if (p->removalRequested() || engine::tween::isTweening(*p)) continue;
+      if (engine::distance(p->transform().position(), m->reachOrigin()) > game::Magnet::kMoneyPickupDistance) continue;
+      inReach.insert(p);
+      if (inReachBefore_.count(p))
+        fail(Rule::Hands, p->path() + "@" + where(p->transform().position()),
+             "the money pickup " + p->path() + " at " + where(p->transform().position()) +
+                 " has lain within the empty hands' reach for a whole second");
+    }
+  }
+  inReachBefore_ = std::move(inReach);
 }
 
 void ShopWatch::finish() {

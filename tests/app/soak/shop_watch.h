@@ -33,9 +33,13 @@ enum class Rule {
   Earnings,
   // The cashier never lists a shopper that has been removed.
   CashierList,
+  // Every good riding on the carry stack's anchor is in the stack, and with empty hands no
+  // money pickup lies within the hands' reach for a whole check round.
+  Hands,
 };
-inline constexpr std::array kRules{Rule::TableSlots, Rule::BikesAndStands, Rule::Payments, Rule::Standstill,
-                                   Rule::Floor,      Rule::Earnings,       Rule::CashierList};
+inline constexpr std::array kRules{Rule::TableSlots, Rule::BikesAndStands, Rule::Payments,
+                                   Rule::Standstill, Rule::Floor,          Rule::Earnings,
+                                   Rule::CashierList, Rule::Hands};
 
 // The rule's name and what it asks, for reports.
 const char* describe(Rule rule);
@@ -116,6 +120,7 @@ class ShopWatch {
   void checkStandstill();
   void checkFloor();
   void checkCashierList();
+  void checkHands();
   void closeBlocks();
   void endRound();
 
@@ -125,6 +130,8 @@ class ShopWatch {
   std::map<uint64_t, Tracked> shoppers_;
   std::map<uint64_t, Tracked> bikes_;
   std::vector<engine::ObjectRef> pickupsSeen_;
+  // Pickups found within the empty hands' reach in the last check round.
+  std::set<const engine::GameObject*> inReachBefore_;
   int moneyBefore_ = 0;
   double nextCheck_ = 0;
   float floorY_ = 0;

@@ -288,4 +288,56 @@ TEST_F(ShopWatchTest, ARemovedShopperLeftOnTheCashierListIsReported) {
   EXPECT_EQ(m[1], "at most 1 removed shoppers listed at once, at 1.0 s (0:01)");
 }
 
+class HandsWatchTest : public ShopWatchTest {
+ protected:
+  void SetUp() override {
+    ShopWatchTest::SetUp();
+    GameObject& player = object("Player", {0, 0.05f, 0}, "Player");
+    anchor = &world.createObject("TitikBawa", &player);
+    anchor->transform().setLocalPosition({0, 2.85f, 0});
+    magnet = &player.addComponent<game::Magnet>();
+    GameObject& hands = world.createObject("TitikJangkau", &player);
+    hands.transform().setLocalPosition({0, 0.5f, 0.8f});
+    magnet->player = anchor;
+    magnet->reachPoint = &hands;
+    magnet->moneyTags = "Uang";
+    magnet->pickupSpeed = 0.2f;
+  }
+  GameObject* anchor = nullptr;
+  game::Magnet* magnet = nullptr;
+};
+
+TEST_F(HandsWatchTest, AGoodRidingOnTheAnchorOutsideTheStackIsReported) {
+  magnet->itemTags = {"Ban"};
+  GameObject& carried = object("Ban1", {0.5f, 0.3f, 0}, "Ban");
+  seconds(1.5);
+  ASSERT_EQ(magnet->itemsInStack.size(), 1u);
+  EXPECT_EQ(carried.parent(), anchor);
+  EXPECT_EQ(watch().breaks(Rule::Hands), 0u);
+  // Let go of and never taken back (the stack no longer looks for tyres).
+  magnet->itemTags.clear();
+  magnet->itemsInStack.clear();
+  seconds(3);
+  ASSERT_EQ(watch().messages(Rule::Hands).size(), 1u) << ::testing::PrintToString(watch().messages(Rule::Hands));
+  EXPECT_THAT(watch().messages(Rule::Hands)[0], HasSubstr("the good Player/TitikBawa/Ban1 rides on Player/TitikBawa"));
+  EXPECT_EQ(watch().occurrences(Rule::Hands), 1u);
+}
+
+TEST_F(HandsWatchTest, MoneyTheEmptyHandsLeaveWithinReachIsReported) {
+  game::Magnet::instance = magnet;
+  // Taken as soon as it is in reach: nothing to report.
+  object("Uang", {0, 0.08f, 0.9f}, "Uang");
+  seconds(2);
+  EXPECT_TRUE(world.findAllWithTag("Uang").empty());
+  EXPECT_EQ(watch().breaks(Rule::Hands), 0u);
+  // Hands that do not take it: reported once however long it lies there.
+  magnet->setEnabled(false);
+  object("Uang", {0, 0.08f, 0.9f}, "Uang");
+  seconds(4);
+  ASSERT_EQ(watch().messages(Rule::Hands).size(), 1u) << ::testing::PrintToString(watch().messages(Rule::Hands));
+  EXPECT_THAT(watch().messages(Rule::Hands)[0],
+              HasSubstr("Uang at (0.0, 0.1, 0.9) has lain within the empty hands' reach for a whole second"));
+  EXPECT_EQ(watch().occurrences(Rule::Hands), 1u);
+}
+
 }  // namespace

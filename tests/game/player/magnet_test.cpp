@@ -155,19 +155,25 @@ TEST_F(MagnetTest, TheStackHoversAboveThePlayerAndFollowsIt) {
   EXPECT_NEAR(distance(b.transform().position(), Vec3(0, 0.5f, 0)), 0, 1e-3);
 }
 
-TEST_F(MagnetTest, AServiceSignalLetsGoOfTheStackWithoutMovingIt) {
+// A bay's signal lets go of the list without destroying or dropping anything, and the same
+// frame's scan takes back every good still riding on the player however far it trails
+// (10 m here, where the hands reach nothing): a good on the player is never left riding
+// along uncounted. A loose good as far away stays where it lies.
+TEST_F(MagnetTest, AServiceSignalLetsGoOfTheStackAndTheGoodsOnThePlayerComeBack) {
   capacity(2);
   GameObject& a = good("A", "Ban", {1, 0, 0});
   frames(1);
-  // Out of range, so the same frame's scan does not find it again.
   player_->transform().setPosition({10, 0, 0});
   a.transform().setPosition({0, 0, 0});
+  GameObject& loose = good("B", "Ban", {0, 0, 1});
   magnet_->isServiceMotor = true;
   frames(1);
-  EXPECT_TRUE(magnet_->itemsInStack.empty());
   EXPECT_FALSE(magnet_->isServiceMotor);
-  EXPECT_EQ(magnet_->pickedItemTag(), "");
+  EXPECT_EQ(carried(), std::vector<GameObject*>{&a});
+  EXPECT_EQ(magnet_->pickedItemTag(), "Ban");
   EXPECT_EQ(a.parent(), player_);
+  EXPECT_FALSE(a.removalRequested());
+  EXPECT_EQ(loose.parent(), nullptr);
 }
 
 // --- money ---

@@ -241,12 +241,17 @@ TEST_F(ServiceJobRun, CompletionShowsTheNewTyresFreesTheStandAndPaysTenPickupsFi
   EXPECT_FALSE(alive(bikeRef));
   std::vector<GameObject*> money = world.findAllWithTag("Money");
   ASSERT_EQ(money.size(), 10u);
+  // A small pile round the bike's last position, no two pickups on one spot.
   for (size_t i = 0; i < money.size(); ++i) {
     const Vec3 p = money[i]->transform().position();
-    EXPECT_NEAR(p.x, at.x, 1e-4f);
-    EXPECT_NEAR(p.z, at.z, 1e-4f);
-    EXPECT_NEAR(p.y, at.y + 0.01f * static_cast<float>(i), 1e-4f) << i;
+    EXPECT_LE(std::hypot(p.x - at.x, p.z - at.z), game::ServiceJob::kPileRadius) << i;
+    EXPECT_GE(p.y, at.y - 1e-4f) << i;
+    EXPECT_LE(p.y, at.y + 0.15f) << i;
     EXPECT_NEAR(money[i]->transform().eulerAngles().y, 90, 0.01f);
+    for (size_t j = 0; j < i; ++j) {
+      const Vec3 q = money[j]->transform().position();
+      EXPECT_GT(std::hypot(p.x - q.x, p.z - q.z), 0.1f) << i << " and " << j;
+    }
   }
   EXPECT_EQ(world.findAllWithTag("EfekJatuh").size(), 10u);
   EXPECT_EQ(shop.sounds(), std::vector<std::string>{"success"});
