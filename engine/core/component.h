@@ -1,9 +1,11 @@
 #pragma once
 // Components: behaviour attached to an object. The frame loop calls their handlers in
 // creation order; a handler that fails is stopped and logged, and the frame goes on.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 
 #include "engine/core/ref.h"
@@ -68,6 +70,12 @@ class Component {
   // The class name without namespace ("Magnet").
   std::string typeName() const;
   virtual std::unique_ptr<Component> clone() const = 0;
+
+  // Which per-step handlers the class overrides. Most components only answer events, and a
+  // frame loop over hundreds of them that calls empty handlers costs more than the rest of
+  // a quiet frame; the world skips those that have none.
+  enum Handler : uint8_t { kUpdate = 1, kFixedUpdate = 2 };
+  virtual uint8_t stepHandlers() const { return kUpdate | kFixedUpdate; }
   const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
   uint64_t creationOrder() const { return order_; }
 
@@ -84,6 +92,7 @@ class Component {
   bool started_ = false;
   bool enabledCalled_ = false;  // onEnable ran and onDisable has not
   bool removed_ = false;
+  uint8_t stepHandlers_ = kUpdate | kFixedUpdate;  // stepHandlers(), read once when added
   uint64_t order_ = 0;
   std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();
 };
@@ -91,12 +100,19 @@ class Component {
 // A class name without its namespace ("Magnet"), for log lines.
 std::string shortTypeName(const std::type_info& type);
 
-// Base for concrete components: supplies the copy used when a template is spawned.
+// Base for concrete components: supplies the copy used when a template is spawned, and
+// which per-step handlers the class really has (a handler no class below Component declares
+// is still Component's own empty one).
 template <class Derived, class Base = Component>
 class Behaviour : public Base {
  public:
   std::unique_ptr<Component> clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+  }
+  uint8_t stepHandlers() const override {
+    constexpr bool update = !std::is_same_v<decltype(&Derived::update), void (Component::*)()>;
+    constexpr bool fixedUpdate = !std::is_same_v<decltype(&Derived::fixedUpdate), void (Component::*)()>;
+    return (update ? Component::kUpdate : 0) | (fixedUpdate ? Component::kFixedUpdate : 0);
   }
 };
 

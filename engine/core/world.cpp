@@ -57,7 +57,12 @@ void World::registerObject(GameObject& o) {
 
 void World::registerComponent(Component& c) {
   c.order_ = nextOrder_++;
-  if (!c.object_->isTemplate_) components_.push_back(&c);
+  c.stepHandlers_ = c.stepHandlers();
+  if (c.object_->isTemplate_) return;
+  components_.push_back(&c);
+  unstarted_.push_back(&c);
+  if (c.stepHandlers_ & Component::kUpdate) updaters_.push_back(&c);
+  if (c.stepHandlers_ & Component::kFixedUpdate) fixedUpdaters_.push_back(&c);
 }
 
 GameObject& World::createObject(std::string name, GameObject* parent) {
@@ -323,9 +328,9 @@ void World::sweepRemovals() {
   for (auto& [tag, list] : tagIndex_)
     list.erase(std::remove_if(list.begin(), list.end(), [](GameObject* g) { return !g->life_->alive; }),
                list.end());
-  components_.erase(std::remove_if(components_.begin(), components_.end(),
-                                   [](Component* c) { return !c || !c->life_->alive; }),
-                    components_.end());
+  for (std::vector<Component*>* list : {&components_, &updaters_, &fixedUpdaters_, &unstarted_})
+    list->erase(std::remove_if(list->begin(), list->end(), [](Component* c) { return !c || !c->life_->alive; }),
+                list->end());
   for (const auto& g : objects_)
     if (!g->life_->alive && !g->isTemplate_) --sceneObjects_;
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
@@ -340,11 +345,10 @@ void World::post(std::function<void()> completion) { posted_.push_back(std::move
 void World::fixedStep() {
   time_.inFixedStep = true;
   time_.deltaTime = time_.fixedDeltaTime;
-  size_t n = components_.size();
+  size_t n = fixedUpdaters_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled())
-      guard(*c, "FixedUpdate", [&] { c->fixedUpdate(); });
+    Component* c = fixedUpdaters_[i];
+    if (c->started_ && c->isActiveAndEnabled()) guard(*c, "FixedUpdate", [&] { c->fixedUpdate(); });
   }
   for (size_t i = 0; i < systems_.size(); ++i)
     guardSystem(*systems_[i], [&](System& s) { s.fixedStep(time_.fixedDeltaTime); });
@@ -388,20 +392,25 @@ void World::tick(double frameSeconds) {
   }
 
   // 3. start handlers
-  size_t n = components_.size();
+  size_t n = unstarted_.size();
+  bool anyStarted = false;
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && !c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
+    Component* c = unstarted_[i];
+    if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
       c->started_ = true;
+      anyStarted = true;
       guard(*c, "Start", [&] { c->start(); });
     }
   }
+  if (anyStarted)
+    unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), [](Component* c) { return c->started_; }),
+                     unstarted_.end());
 
   // 4. per-frame handlers
-  n = components_.size();
+  n = updaters_.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->started_ && c->isActiveAndEnabled()) guard(*c, "Update", [&] { c->update(); });
+    Component* c = updaters_[i];
+    if (c->started_ && c->isActiveAndEnabled()) guard(*c, "Update", [&] { c->update(); });
   }
   for (size_t i = 0; i < systems_.size(); ++i)
     guardSystem(*systems_[i], [&](System& s) { s.afterUpdate(scaled); });
@@ -482,6 +491,9 @@ void World::clearScene() {
   }
   pendingRemoval_.clear();
   components_.clear();
+  updaters_.clear();
+  fixedUpdaters_.clear();
+  unstarted_.clear();
   tagIndex_.clear();
   roots_.clear();
   templates_.clear();

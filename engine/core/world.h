@@ -238,6 +238,9 @@ class World {
   std::vector<GameObject*> roots_;
   std::vector<GameObject*> templates_;
   std::vector<Component*> components_;  // creation order; null once removed
+  // The same, only those with a per-frame or per-step handler, and those not yet started:
+  // a quiet frame walks these short lists instead of every component.
+  std::vector<Component*> updaters_, fixedUpdaters_, unstarted_;
   std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;
   std::vector<GameObject*> pendingRemoval_;
   std::vector<GameObject*> batchObjects_;
