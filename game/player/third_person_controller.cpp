@@ -12,6 +12,7 @@
 #include "engine/ui/joystick.h"
 #include "game/core/keys.h"
 #include "game/player/magnet.h"
+#include "game/player/skill_controller.h"
 
 namespace game {
 
@@ -58,7 +59,17 @@ float ThirdPersonController::runSkillSpeed() {
   // The skill panel writes the level as an int (read as the same float); a float written
   // by hand counts as well.
   const float f = engine::Prefs::getFloat(keys::LariSkill, keys::LariSkillFallback);
-  if (std::isfinite(f) && f >= 0) return f;
+  constexpr float kTopSpeed = static_cast<float>(SkillController::kMaxRunLevel);
+  if (std::isfinite(f) && f >= 0 && f <= kTopSpeed) return f;
+  // A speed beyond the top level no purchase reaches (a save edited by hand) would carry the
+  // player through the walls in a frame: walk at the top level.
+  if (f > kTopSpeed) {
+    if (!saidBadSpeed_)
+      engine::log::warning("Saved setting \"LariSkill\" holds " + engine::text::fromFloat(f) +
+                           ", beyond the top run level; walking at " + engine::text::fromFloat(kTopSpeed));
+    saidBadSpeed_ = true;
+    return kTopSpeed;
+  }
   // A negative speed turns the walk inside out (the player flies off); walk as a new save.
   if (!saidBadSpeed_)
     engine::log::warning("Saved setting \"LariSkill\" holds " + engine::text::fromFloat(f) +

@@ -105,6 +105,17 @@ TEST_F(WalkerTest, ANegativeSavedSpeedWalksAtTheNewSaveSpeedAndSaysSoOnce) {
             (std::vector<std::string>{"Saved setting \"LariSkill\" holds -40, not a walking speed; walking at 4"}));
 }
 
+TEST_F(WalkerTest, ASavedSpeedBeyondTheTopLevelWalksAtTheTopLevelAndSaysSoOnce) {
+  engine::Prefs::setInt(game::keys::LariSkill, 250);
+  engine::LogCapture log;
+  player_->transform().setPosition({0, 1.0f, 0});
+  const float d = walk(0, 1, 1.0);
+  EXPECT_FLOAT_EQ(walker_->movementSpeed, 10.0f);
+  EXPECT_NEAR(d, 10.0f, 0.5f);
+  EXPECT_EQ(log.texts(engine::LogLevel::Warning),
+            (std::vector<std::string>{"Saved setting \"LariSkill\" holds 250, beyond the top run level; walking at 10"}));
+}
+
 TEST_F(WalkerTest, SmallInputCountsAsStandingStill) {
   walk(0.1f, -0.1f, 0.1);
   EXPECT_TRUE(param("Idle"));
