@@ -71,6 +71,11 @@ struct Ride {
     c.bikeSetting.MainBody = &body;
     c.bikeSetting.bikeSteer = &bar;
     c.bikeSetting.hitGround = {{"street", false, {}, {}, engine::Color::white()}};
+    // The road set-up the shipped motorbikes share (scenes/templates/Motor1.json).
+    c.bikeWheels.setting.Weight = 25;
+    c.bikeSetting.stiffness = 1.5f;
+    c.bikeSetting.bikePower = 11;
+    c.bikeSetting.shiftPower = 13.5f;
     c.bikeLights.brakeLights.emplace_back(&child(body, "LampuRem").addComponent<engine::media::Light>());
     auto sound = [&](const char* name) { return &child(o, name).addComponent<engine::media::AudioSource>(); };
     c.bikeSounds = {sound("Idle"), sound("Low"), sound("High"), sound("Tabrak"), sound("Nitro"), sound("Gigi")};

@@ -5,6 +5,10 @@
 // object's own down axis over the suspension travel and the radius. Where it meets ground,
 // the spring and damper push the body along the contact normal, and the tyre pushes it
 // forward and sideways by how much the contact slips against the wheel's rolling speed.
+// The rolling force is solved at the step's end, with the step's drive and brake already on
+// the wheel, so a drive the tyre can carry keeps the wheel close to the road's speed. A face
+// steeper than 60 degrees (the side of a wall) is not ground: the tyre presses against it
+// but gets no grip along it, and the wheel reports no hit.
 //
 // The wheel belongs to the nearest enabled Rigidbody on its object or above; without one it
 // only spins. Disabled (or on an inactive object) it applies nothing and reports no hit.
@@ -50,8 +54,9 @@ struct WheelHit {
   Ref<Collider> collider;
   // Suspension force of this step (N), the load the tyre carries.
   float force = 0;
-  // Slip along the rolling direction: positive when the wheel spins faster than the
-  // ground goes by (driving), negative when slower (braking).
+  // Slip along the rolling direction, what is left of it once the tyre's force of the step
+  // has acted: positive when the wheel spins faster than the ground goes by (driving),
+  // negative when slower (braking), about -1 for a locked wheel.
   float forwardSlip = 0;
   // Slip across it: the sideways speed of the contact over the forward speed.
   float sidewaysSlip = 0;

@@ -138,6 +138,10 @@ class WheelRay : public btBroadphaseRayCallback {
   btVector3 from_, to_;
 };
 
+// The steepest ground a tyre can stand on: the up part of its normal (60 degrees of slope).
+// Ramps and banked curves are far below it; the sides of walls and barriers far above.
+constexpr float kSteepestGround = 0.5f;
+
 // Forward speed below which slips are measured against this speed instead, so a wheel at
 // rest does not divide by nothing and a slow bike's slips stay small.
 constexpr float kSlipReferenceSpeed = 1.0f;
@@ -149,6 +153,42 @@ float braked(float omega, float brakeTorque, float inertia, float dt) {
   float slow = std::max(0.0f, brakeTorque) * dt / inertia;
   if (std::fabs(omega) <= slow) return 0;
   return omega - sign(omega) * slow;
+}
+
+// The rolling force of a tyre over one step, solved at the step's end: the force F slows
+// the slip speed S by F * give (the wheel's spin and the body both give way), and the
+// curve is read at the slip x that is left, so F = (S - x * ref) / give = curve(x) * load.
+// A force read at the slip before it acts overshoots the curve's peak whenever the drive is
+// strong, loses grip there and spins the wheel up even under a torque the tyre can carry.
+// Up to the peak both sides rise with x, so there is one gripping answer when the tyre can
+// hold the slip below its peak at all; only when it cannot does the tyre slide (a locked
+// or overdriven wheel), and then the answer lies beyond the peak.
+float rollingForce(const WheelFrictionCurve& curve, float slipSpeed, float ref, float load, float give) {
+  const float s = std::fabs(slipSpeed);
+  if (!(give > 0) || !(load > 0) || !(s > 0) || !std::isfinite(s)) return 0;
+  // h(x) = curve(x) * load - F(x): below zero the tyre cannot yet give the force that
+  // would leave only x of slip; h(0) < 0 and h(s / ref) >= 0.
+  auto h = [&](float x) { return curve.evaluate(x) * load - (s - x * ref) / give; };
+  auto force = [&](float x) { return sign(slipSpeed) * std::max(0.0f, (s - x * ref) / give); };
+  const float all = s / ref;
+  const float peak = curve.extremumSlip;
+  if (peak > 0 && h(std::min(peak, all)) >= 0) {
+    // The gripping answer, on the curve's rise: value * t * (2 - t) with t = x / peak, so
+    // a t^2 - b t + s = 0 with a = value * load * give and b = 2 a + peak * ref; the
+    // smaller root is the one inside the rise (written so that a small a loses nothing).
+    const float a = curve.extremumValue * curve.stiffness * load * give;
+    const float b = 2 * a + peak * ref;
+    const float t = 2 * s / (b + std::sqrt(std::max(0.0f, b * b - 4 * a * s)));
+    return force(std::clamp(t, 0.0f, 1.0f) * peak);
+  }
+  // Sliding: the answer lies beyond the peak (or the curve has no rise).
+  float lo = peak > 0 ? std::min(peak, all) : 0, hi = all;
+  for (int i = 0; i < 14; ++i) {
+    float x = 0.5f * (lo + hi);
+    if (h(x) < 0) lo = x;
+    else hi = x;
+  }
+  return force(hi);
 }
 
 }  // namespace
@@ -229,6 +269,9 @@ void Impl::stepWheels(float dt) {
     const float r = std::max(w.radius, 1e-3f);
     const float inertia = std::max(w.mass, 1e-3f) * r * r * 0.5f;
     const float travel = std::max(w.suspensionDistance, 0.0f);
+    // A torque that is not a number (a broken scene value) is no torque at all.
+    const float motor = std::isfinite(w.motorTorque) ? w.motorTorque : 0;
+    const float brake = std::isfinite(w.brakeTorque) ? w.brakeTorque : 0;
     float driveForce = 0;
     if (!s.ground) {
       w.grounded_ = false;
@@ -260,6 +303,11 @@ void Impl::stepWheels(float dt) {
         if (invNormal > 0) load += s.overshoot * 0.2f / (invNormal * dt * dt);
       }
       load = std::max(0.0f, load);
+      // The nearest face under a tilted wheel can be the side of a wall or a barrier. The
+      // tyre still presses against it (that push keeps a sliding bike off the barrier), but
+      // it does not stand on it: no grip along the face, where its drive once rolled the bike
+      // up the wall and onto the top; and the wheel counts as off the ground.
+      const bool wall = n.getY() < kSteepestGround;
 
       // Tyre: the contact's slips against the wheel's rolling speed, in the steered frame
       // laid on the ground.
@@ -268,22 +316,25 @@ void Impl::stepWheels(float dt) {
       fwd -= n * fwd.dot(n);
       float fx = 0, fy = 0, forwardSlip = 0, sidewaysSlip = 0;
       btVector3 side(0, 0, 0);
-      if (fwd.length2() > 1e-8f) {
+      if (!wall && fwd.length2() > 1e-8f) {
         fwd.normalize();
         side = n.cross(fwd);
         const float vl = v.dot(fwd), vs = v.dot(side);
-        const float rolling = w.omega_ * r;
+        // The tyre works against the spin the wheel would have at the end of this step
+        // from its own torques alone: drive and brake act within the step too, so a slip
+        // measured before them would leave each step's drive unopposed, and a light wheel
+        // would run away from the road a whole step's drive ahead of it every step.
+        const float rolling = braked(w.omega_ + dt / inertia * motor, brake, inertia, dt) * r;
         const float ref = std::max(std::fabs(vl), kSlipReferenceSpeed);
         forwardSlip = (rolling - vl) / ref;
         sidewaysSlip = vs / ref;
         if (dynamic && load > 0) {
-          // Each force is what the curve gives, but never more than would stop the slip
-          // within this step (the wheel's spin and the body both give way).
+          // Sideways, the force is what the curve gives, but never more than would stop the
+          // slip within this step; along the wheel it is solved at the step's end.
           float invFwd = body.computeImpulseDenominator(s.point, fwd) * share + r * r / inertia;
           float invSide = body.computeImpulseDenominator(s.point, side) * share;
-          float needFx = std::fabs(rolling - vl) / (invFwd * dt);
           float needFy = invSide > 0 ? std::fabs(vs) / (invSide * dt) : 0;
-          fx = sign(rolling - vl) * std::min(w.forwardFriction.evaluate(forwardSlip) * load, needFx);
+          fx = rollingForce(w.forwardFriction, rolling - vl, ref, load, invFwd * dt);
           fy = -sign(vs) * std::min(w.sidewaysFriction.evaluate(sidewaysSlip) * load, needFy);
           // Together the two cannot grip more than the tyre is pressed down.
           float total = std::sqrt(fx * fx + fy * fy);
@@ -291,6 +342,8 @@ void Impl::stepWheels(float dt) {
             fx *= load / total;
             fy *= load / total;
           }
+          // What the tyre reports is the slip left once its force has acted.
+          forwardSlip = (rolling - vl - fx * invFwd * dt) / ref;
         }
       }
       if (dynamic) {
@@ -301,21 +354,27 @@ void Impl::stepWheels(float dt) {
           gb->body->applyForce(-force, s.point - gb->body->getCenterOfMassPosition());
       }
       driveForce = fx;
-      w.grounded_ = true;
-      w.compression_ = s.compression;
       w.centerWorld_ = toVec(s.mount - s.up * (travel - s.compression));
-      w.hit_.point = toVec(s.point);
-      w.hit_.normal = toVec(n);
-      w.hit_.forwardDir = toVec(fwd);
-      w.hit_.sidewaysDir = toVec(side);
-      w.hit_.collider = s.ground->life->alive ? Ref<Collider>(s.ground->collider) : Ref<Collider>();
-      w.hit_.force = load;
-      w.hit_.forwardSlip = forwardSlip;
-      w.hit_.sidewaysSlip = sidewaysSlip;
+      if (wall) {
+        w.grounded_ = false;
+        w.compression_ = 0;
+        w.hit_ = WheelHit{};
+      } else {
+        w.grounded_ = true;
+        w.compression_ = s.compression;
+        w.hit_.point = toVec(s.point);
+        w.hit_.normal = toVec(n);
+        w.hit_.forwardDir = toVec(fwd);
+        w.hit_.sidewaysDir = toVec(side);
+        w.hit_.collider = s.ground->life->alive ? Ref<Collider>(s.ground->collider) : Ref<Collider>();
+        w.hit_.force = load;
+        w.hit_.forwardSlip = forwardSlip;
+        w.hit_.sidewaysSlip = sidewaysSlip;
+      }
     }
     // The road's push on the tyre turns the wheel back by the same amount.
-    float omega = w.omega_ + dt / inertia * (w.motorTorque - driveForce * r);
-    w.omega_ = braked(omega, w.brakeTorque, inertia, dt);
+    float omega = w.omega_ + dt / inertia * (motor - driveForce * r);
+    w.omega_ = braked(omega, brake, inertia, dt);
     if (!std::isfinite(w.omega_)) w.omega_ = 0;
   }
 }

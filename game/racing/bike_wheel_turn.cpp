@@ -14,8 +14,11 @@
 namespace game {
 
 namespace {
-// Engine braking while coasting with no throttle at all.
-constexpr float kCoastBrakeTorque = 3000;
+// Engine braking while coasting with no throttle at all. It reaches the road through the
+// driven wheel only, and gently: a closed throttle slows a motorbike by about a tenth of g.
+// (A coasting torque far beyond what a tyre can pass locked both wheels the moment the
+// throttle was let go, with a skid mark and a stop like an emergency brake.)
+constexpr float kCoastBrakeTorque = 300;
 // Pushes a motorbike with both wheels in the air back down.
 constexpr float kAirborneDownForce = 10000;
 // The grip divisor is held above this: a motorbike braking from its very first step would
@@ -61,7 +64,7 @@ void AIBikeControl::wheelTurn(int index, float dt, float& sum, int& count) {
 void AIBikeControl::brakeAndSlip(int index, WheelComponent& w, engine::WheelCollider& wc) {
   const bool back = index == 1;
   if (!brake && accel >= 0) {
-    wc.brakeTorque = accel == 0 ? kCoastBrakeTorque : 0;
+    wc.brakeTorque = accel == 0 && w.drive ? kCoastBrakeTorque : 0;
     slip = racing::lerp(slip, 1, 0.02f);
     w_rotate = w.rotation;
   } else if ((!brake && accel < 0) || (brake && (accel < 0 || back))) {

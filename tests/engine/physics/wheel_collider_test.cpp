@@ -134,6 +134,65 @@ TEST_F(Wheels, MotorTorqueDrivesForwardAndBrakesStopWithoutReversingTheSpin) {
   EXPECT_EQ(back->rpm(), 0.0f);
 }
 
+// A drive the tyre can carry (half, then four fifths of what the back tyre grips) moves the
+// body with the back wheel only a little ahead of the road, whatever the wheel weighs. Before the
+// tyre's force was solved at the step's end, each step's drive went unopposed: a light wheel
+// ran ahead by a whole step's drive and spun off far past the curve's peak.
+TEST_F(Wheels, ADriveTheTyreCanCarryKeepsTheWheelNearTheRoadSpeed) {
+  struct Case {
+    float wheelMass;
+    float torque;
+    float mostAhead;  // wheel speed over road speed
+    engine::Rigidbody* body = nullptr;
+    WheelCollider* back = nullptr;
+    float worstRatio = 0, worstSlip = 0;
+  } cases[] = {{25, 450, 1.15f}, {25, 700, 1.3f}, {1000, 450, 1.15f}};
+  float x = 0;
+  for (Case& c : cases) {  // side by side, 5 m apart
+    bike({x += 5, 0.05f, 0});
+    front->mass = back->mass = c.wheelMass;
+    c.body = body;
+    c.back = back;
+  }
+  frames(50);
+  for (Case& c : cases) c.back->motorTorque = c.torque;
+  for (int i = 0; i < 150; ++i) {
+    frames(1);
+    for (Case& c : cases) {
+      WheelHit hit;
+      ASSERT_TRUE(c.back->GetGroundHit(hit));
+      c.worstSlip = std::max(c.worstSlip, std::fabs(hit.forwardSlip));
+      const float road = c.body->velocity.z;
+      if (road > 2) c.worstRatio = std::max(c.worstRatio, c.back->angularVelocity() * c.back->radius / road);
+    }
+  }
+  for (const Case& c : cases) {
+    const std::string what = "wheel " + std::to_string(c.wheelMass) + " kg, " + std::to_string(c.torque) + " N m";
+    EXPECT_GT(c.body->velocity.z, 2) << what;
+    EXPECT_LT(c.worstRatio, c.mostAhead) << what;
+    EXPECT_LT(c.worstSlip, c.mostAhead - 1) << what;
+  }
+}
+
+// Torques that are not numbers (a broken scene value, a division gone wrong upstream) are
+// no drive at all: the body and every reading stay finite and the bike still stands.
+TEST_F(Wheels, TorquesThatAreNotNumbersDriveNothingAndLeaveEveryReadingFinite) {
+  bike();
+  frames(50);
+  const float standing = position().y;
+  for (float bad : {NAN, INFINITY, -INFINITY}) {
+    back->motorTorque = bad;
+    front->brakeTorque = bad;
+    frames(10);
+    WheelHit hit;
+    ASSERT_TRUE(back->GetGroundHit(hit)) << bad;
+    EXPECT_TRUE(std::isfinite(hit.forwardSlip) && std::isfinite(hit.force)) << bad;
+    EXPECT_TRUE(std::isfinite(back->rpm()) && std::isfinite(front->rpm())) << bad;
+    EXPECT_TRUE(std::isfinite(body->velocity.length())) << bad;
+    EXPECT_NEAR(position().y, standing, 0.05f) << bad;
+  }
+}
+
 TEST_F(Wheels, ASteeredFrontWheelTurnsTheBodyAndAFreeWheelRollsAlong) {
   bike();
   // Light wheels, so the road spins them up within a few steps.
@@ -156,6 +215,38 @@ TEST_F(Wheels, ASteeredFrontWheelTurnsTheBodyAndAFreeWheelRollsAlong) {
   front->steerAngle = -20;
   frames(100);
   EXPECT_LT(engine::deltaAngle(turned, yaw()), -20);
+}
+
+// A bike tipped against a barrier: its wheels' rays meet the barrier's upright side before
+// any ground. That face is no ground: the wheels count as off it and get no grip along it,
+// where they used to stand on it and drive the bike up the wall. The same rays over a face
+// tipped like a ramp still find ground.
+TEST_F(Wheels, TheSideOfAWallIsNotGroundButARampIs) {
+  struct Case {
+    const char* what;
+    float faceTilt;  // degrees the struck face leans back from upright
+    bool ground;
+  } cases[] = {{"upright wall", 0, false}, {"wall leaning back 20 degrees", 20, false}, {"ramp of 35 degrees", 55, true}};
+  for (const Case& c : cases) {
+    world.clearScene();
+    floor();
+    bike({0, 0.3f, 0});
+    body->isKinematic = true;
+    body->transform().setRotation(engine::Quat::angleAxis(50, engine::Vec3::forward()));
+    const engine::Vec3 down = body->transform().rotation() * engine::Vec3{0, -1, 0};
+    const float side = down.x > 0 ? 1.0f : -1.0f;  // the side the rays point to
+    // A tall slab whose face the rays cross about 0.35 m from their start, above the floor.
+    auto& wall = box("Wall", {side * 0.1f, 0.75f, 0}, {0.3f, 3, 4});
+    wall.transform().setRotation(engine::Quat::angleAxis(-side * c.faceTilt, engine::Vec3::forward()));
+    frames(1);
+    WheelHit hit;
+    EXPECT_EQ(front->isGrounded(), c.ground) << c.what;
+    EXPECT_EQ(back->GetGroundHit(hit), c.ground) << c.what;
+    if (c.ground) {
+      EXPECT_GT(hit.normal.y, 0.5f) << c.what;
+      EXPECT_EQ(hit.collider.get(), &wall) << c.what;
+    }
+  }
 }
 
 TEST_F(Wheels, ADisabledWheelGivesNoForceAndNoHit) {

@@ -61,7 +61,10 @@ TEST_F(FreeRide, HeldThrottleRidesFarUprightAndShiftsThenBrakingStopsIt) {
   }
   const float covered = (bike->transform().position() - start).length();
   EXPECT_GT(covered, 50) << "speed " << bike->speed;
-  EXPECT_GE(shifts, 3);  // into gear 1 from rest, then up at least twice
+  // Into gear 1 from rest, then up once the engine passes its shift speed (about 38 on the
+  // readout), not every second as a spinning back wheel made it.
+  EXPECT_GE(shifts, 2);
+  EXPECT_LE(shifts, 3);
   EXPECT_LT(worstRoll, 10);
 
   world.input().setAxis("Vertical", 0);
