@@ -111,7 +111,7 @@ void SceneRenderer::draw(const ViewSetup& view, const std::vector<DrawItem>& ite
   const bool shadows = shadows_ && ready() && shadow_ && shadow_->ready() && view.sunIntensity > 0;
   SunView sunView;
   if (shadows) {
-    shadow_->update(sunViewFor(view, ShadowMap::kRadius), items);
+    shadow_->update(sunViewFor(view, shadowRadiusFor(view)), items);
     sunView = shadow_->drawnView();
   }
   glViewport(0, 0, width, height);

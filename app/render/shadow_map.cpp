@@ -34,6 +34,9 @@ constexpr float kSunDepth = 120;
 // Where the view ahead is taken when the camera looks at the sky, metres.
 constexpr float kFocusAhead = 15;
 constexpr float kFocusFarthest = 40;
+// The shadowed box's half width per metre from the camera to what it looks at: what a close
+// camera frames is small, and a smaller box spends the map's texels on it.
+constexpr float kRadiusPerFocusMetre = 1.5f;
 
 // The mesh with the vertices that differ only by normal merged: the shadow pass needs
 // positions alone, and a third as many vertices.
@@ -50,14 +53,25 @@ ShadowMap::Solid positionsOnly(const Mesh& m) {
   return out;
 }
 
+// How far ahead of the camera the shadowed box is centred.
+float focusDistance(const glm::vec3& eye, const glm::vec3& forward) {
+  if (forward.y < -1e-3f && eye.y > 0) return std::min(eye.y / -forward.y, kFocusFarthest);
+  return kFocusAhead;
+}
+
 }  // namespace
+
+float shadowRadiusFor(const ViewSetup& view) {
+  engine::Vec3 f = view.rotation * engine::Vec3{0, 0, 1};
+  float ahead = focusDistance({view.position.x, view.position.y, view.position.z}, {f.x, f.y, f.z});
+  return std::clamp(ahead * kRadiusPerFocusMetre, ShadowMap::kNearestRadius, ShadowMap::kRadius);
+}
 
 SunView sunViewFor(const ViewSetup& view, float radius) {
   glm::vec3 eye(view.position.x, view.position.y, view.position.z);
   engine::Vec3 f = view.rotation * engine::Vec3{0, 0, 1};
   glm::vec3 forward(f.x, f.y, f.z);
-  float ahead = kFocusAhead;
-  if (forward.y < -1e-3f && eye.y > 0) ahead = std::min(eye.y / -forward.y, kFocusFarthest);
+  float ahead = focusDistance(eye, forward);
   glm::vec3 focus = eye + forward * ahead;
   // Snapped to whole texels so the shadows' edges do not crawl while the camera moves.
   float texel = 2 * radius / static_cast<float>(ShadowMap::kSize);

@@ -26,13 +26,19 @@ struct SunView {
 // (y = 0), or a fixed distance ahead when it looks above the horizon, `radius` metres wide
 // each way, seen along the sun's direction.
 SunView sunViewFor(const ViewSetup& view, float radius);
+// The half width of that box for a view: a camera close to what it looks at (the garage's
+// turntable, a chase camera) frames a few metres, and the map's texels are spent there;
+// the shop seen from above gets the whole floor.
+float shadowRadiusFor(const ViewSetup& view);
 
 class ShadowMap {
  public:
   // Texels along each side of the map.
   static constexpr int kSize = 512;
-  // Half the width of the shadowed area, metres: about a shop floor.
+  // Half the width of the shadowed area, metres: about a shop floor at most, and never
+  // less than a room's.
   static constexpr float kRadius = 20;
+  static constexpr float kNearestRadius = 8;
 
   ShadowMap();
   ~ShadowMap();
