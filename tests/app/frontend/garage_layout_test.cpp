@@ -65,10 +65,7 @@ class GarageLayout : public ::testing::TestWithParam<layout_test::Screen> {
       bike.min = {std::min(bike.min.x, r.min.x), std::min(bike.min.y, r.min.y)};
       bike.max = {std::max(bike.max.x, r.max.x), std::max(bike.max.y, r.max.y)};
     }
-    for (const std::string& path : kReadouts)
-      if (const engine::ui::Rect r = engine::ui::canvasRect(*world.find(path)); layout_test::overlap(r, bike))
-        out.push_back(when + ": " + layout_test::show(path, r) + " covers the motorbike " +
-                      layout_test::show("", bike));
+    for (const std::string& line : layout_test::readoutsOverTheBike(world, kReadouts, bike, when)) out.push_back(line);
     return out;
   }
 

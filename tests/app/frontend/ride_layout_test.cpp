@@ -45,11 +45,7 @@ class RideLayout : public ::testing::TestWithParam<layout_test::Screen> {
       return out;
     }
     const engine::ui::Rect bike = layout_test::onCanvas(*chase->target, *camera, canvas);
-    for (const std::string& path : readouts)
-      if (const engine::GameObject* o = world.find(path); o && o->activeInHierarchy())
-        if (const engine::ui::Rect r = engine::ui::canvasRect(*o); layout_test::overlap(r, bike))
-          out.push_back(when + ": " + layout_test::show(path, r) + " covers the motorbike " +
-                        layout_test::show("", bike));
+    for (const std::string& line : layout_test::readoutsOverTheBike(world, readouts, bike, when)) out.push_back(line);
     return out;
   }
 

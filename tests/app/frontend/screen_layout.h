@@ -114,4 +114,21 @@ inline engine::ui::Rect onCanvas(const engine::GameObject& root, const engine::C
   return r;
 }
 
+// Each shown readout among `paths` that covers the motorbike's rectangle, as a line naming
+// both. A readout missing from the scene is one line too: it cannot be checked.
+inline std::vector<std::string> readoutsOverTheBike(const engine::World& world, const std::vector<std::string>& paths,
+                                                    const engine::ui::Rect& bike, const std::string& when) {
+  std::vector<std::string> out;
+  for (const std::string& path : paths) {
+    const engine::GameObject* o = world.find(path);
+    if (!o) {
+      out.push_back(when + ": no readout " + path);
+    } else if (o->activeInHierarchy()) {
+      if (const engine::ui::Rect r = engine::ui::canvasRect(*o); overlap(r, bike))
+        out.push_back(when + ": " + show(path, r) + " covers the motorbike " + show("", bike));
+    }
+  }
+  return out;
+}
+
 }  // namespace layout_test
