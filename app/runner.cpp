@@ -166,18 +166,39 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
     WindowOptions w;
     w.width = options.windowWidth;
     w.height = options.windowHeight;
-    w.frameTime = options.frameTimeGiven || scenario ? options.frameTime : 0;
+    // With a script, or an autoplay run that ends in a screenshot, the frame time is fixed
+    // and frames come as fast as they are drawn: what is recorded must not depend on the
+    // machine's pace.
+    const bool autoplayShot = autoplay && !options.screenshot.empty();
+    w.frameTime = options.frameTimeGiven || scenario || autoplayShot ? options.frameTime : 0;
     w.frames = options.frames;
     std::function<bool()> everyFrame;
     bool scriptDone = false;
     // With a script, --screenshot is the frame drawn once the script has ended.
     bool endShotDue = runner && !options.screenshot.empty();
-    if (!runner) w.screenshotPath = options.screenshot;
-    if (autoplay)
+    if (!runner && !autoplay) w.screenshotPath = options.screenshot;
+    bool autoplayDone = false;
+    bool autoplayShotDue = autoplayShot;
+    if (autoplay) {
+      // With --screenshot, the frame drawn once the autoplay player has played its time.
+      w.unpaced = autoplayShot;
       everyFrame = [&] {
-        autoplay->step();
-        return world.time().unscaledTime < autoplaySeconds;
+        if (!autoplayDone && world.time().unscaledTime < autoplaySeconds - 1e-7) {
+          autoplay->step();
+          return true;
+        }
+        autoplayDone = true;
+        return autoplayShotDue;  // one more frame, drawn and written
       };
+      w.afterDraw = [&](const std::function<bool(const std::string&)>& write) {
+        if (!autoplayDone || !autoplayShotDue) return;
+        autoplayShotDue = false;
+        if (!write(options.screenshot)) {
+          err << "The screenshot " << options.screenshot << " could not be written.\n";
+          code = 1;
+        }
+      };
+    }
     if (runner) {
       for (const script::Command& c : scenario->commands)
         if (c.words[0] == "screenshot") w.unpaced = true;

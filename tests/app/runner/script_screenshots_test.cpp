@@ -148,4 +148,40 @@ TEST(ScriptScreenshots, TheProgramInAWindowWritesEveryShotAtTheWindowSize) {
   EXPECT_TRUE(bytes(dir / "near.png") != bytes(dir / "raised.png"));
 }
 
+// The autoplay player in a window with --screenshot plays its whole time, as fast as frames
+// are drawn, and the shot is the frame after it (it used to draw one frame, write it and
+// report "Autoplay: 0 s").
+TEST(ScriptScreenshots, AnAutoplayRunInAWindowEndsWithItsScreenshot) {
+  if (!frontend_test::XvfbDisplay::ensure()) GTEST_SKIP() << frontend_test::XvfbDisplay::failure();
+  const std::filesystem::path dir = std::filesystem::path(RODADUA_BINARY_DIR) / "runner_test" / "autoplay_shot";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    engine::log::setConsole(false);
+    app::Options o;
+    o.scenesDir = RODADUA_SOURCE_DIR "/scenes";
+    o.dataDir = (dir / "data").string();
+    o.autoplaySeconds = 2;
+    o.screenshot = (dir / "end.png").string();
+    o.windowWidth = 400;
+    o.windowHeight = 300;
+    std::ofstream out(dir / "out.txt"), err(dir / "err.txt");
+    int code = app::run(o, out, err);
+    out.flush();
+    err.flush();
+    _exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << bytes(dir / "err.txt");
+  EXPECT_NE(bytes(dir / "out.txt").find("Autoplay: 2 s,"), std::string::npos) << bytes(dir / "out.txt");
+  uint32_t w = 0, h = 0;
+  ASSERT_TRUE(pngSize(dir / "end.png", w, h));
+  EXPECT_EQ(w, 400u);
+  EXPECT_EQ(h, 300u);
+}
+
 }  // namespace
