@@ -99,19 +99,22 @@ int RacePosition::GetRacePosition(engine::GameObject& playerTransform) {
     engine::log::info(engine::text::fromFloat(distanceToFinishLine));
     if (engine::GameObject* screen = finishScreen()) screen->setActive(true);
     // The decision reads the place stored by the previous frame.
-    if (playerPosition == 2 && !rewarded) {
-      setMessage(kSecondMessage);
-      playerPosition = 2;
-      GiveReward(kSecondPlaceReward);
-      rewarded = true;
-    } else if (playerPosition == 1 && !rewarded) {
-      setMessage(kFirstMessage);
-      playerPosition = 1;
-      GiveReward(kFirstPlaceReward);
-      rewarded = true;
-    }
+    rewardOnce();
   }
   return place;
+}
+
+void RacePosition::rewardOnce() {
+  if (rewarded) return;
+  if (playerPosition == 2) {
+    setMessage(kSecondMessage);
+    GiveReward(kSecondPlaceReward);
+    rewarded = true;
+  } else if (playerPosition == 1) {
+    setMessage(kFirstMessage);
+    GiveReward(kFirstPlaceReward);
+    rewarded = true;
+  }
 }
 
 void RacePosition::CheckAIPlayerNearFinish(engine::GameObject& aiPlayerTransform) {
@@ -122,17 +125,7 @@ void RacePosition::CheckAIPlayerNearFinish(engine::GameObject& aiPlayerTransform
   if (engine::GameObject* screen = finishScreen()) screen->setActive(true);
   if (engine::GameObject* overlay = BlackScreen.get()) overlay->setActive(true);
   world().time().timeScale = 0;
-  if (playerPosition == 2 && !rewarded) {
-    setMessage(kSecondMessage);
-    playerPosition = 2;
-    GiveReward(0);
-    rewarded = true;
-  } else if (playerPosition == 1 && !rewarded) {
-    setMessage(kFirstMessage);
-    playerPosition = 1;
-    GiveReward(kFirstPlaceReward);
-    rewarded = true;
-  }
+  rewardOnce();
 }
 
 void RacePosition::GiveReward(int amount) {

@@ -53,6 +53,8 @@ class RacePosition : public engine::Behaviour<RacePosition> {
   engine::GameObject* finishPoint();
   engine::GameObject* finishScreen();
   void setMessage(const char* text);
+  // The message and reward of the place held, once a race.
+  void rewardOnce();
   bool reportedNoFinish_ = false;
   bool reportedNoManager_ = false;
 };
