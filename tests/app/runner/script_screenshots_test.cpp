@@ -105,8 +105,37 @@ std::string bytes(const std::filesystem::path& file) {
   return s.str();
 }
 
-// The whole program in a window of the asked size. Run in a child process: the window's
-// GL driver keeps threads and allocations to the end of the process.
+// A run of the whole program in a 400x300 window, its data in DIR/data and its last frame
+// written to DIR/end.png.
+app::Options windowRun(const std::filesystem::path& dir) {
+  app::Options o;
+  o.dataDir = (dir / "data").string();
+  o.screenshot = (dir / "end.png").string();
+  o.windowWidth = 400;
+  o.windowHeight = 300;
+  return o;
+}
+
+// Runs the program in a child process (the window's GL driver keeps threads and allocations
+// to the end of the process), its output in DIR/out.txt and DIR/err.txt; its exit code, or
+// -1 when it did not exit.
+int runInAChild(const app::Options& o, const std::filesystem::path& dir) {
+  pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    engine::log::setConsole(false);
+    std::ofstream out(dir / "out.txt"), err(dir / "err.txt");
+    int code = app::run(o, out, err);
+    out.flush();
+    err.flush();
+    _exit(code);
+  }
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+// The whole program in a window of the asked size.
 TEST(ScriptScreenshots, TheProgramInAWindowWritesEveryShotAtTheWindowSize) {
   if (!frontend_test::XvfbDisplay::ensure()) GTEST_SKIP() << frontend_test::XvfbDisplay::failure();
   const std::filesystem::path dir = std::filesystem::path(RODADUA_BINARY_DIR) / "runner_test" / "window_shots";
@@ -115,27 +144,10 @@ TEST(ScriptScreenshots, TheProgramInAWindowWritesEveryShotAtTheWindowSize) {
   std::ofstream(dir / "s.scenario") << "load Panel\nframes 2\nscreenshot " << (dir / "near.png").string()
                                     << "\nmove Peti 0 4 2\nframes 2\nscreenshot " << (dir / "raised.png").string()
                                     << "\n";
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    engine::log::setConsole(false);
-    app::Options o;
-    o.scenesDir = RODADUA_SOURCE_DIR "/tests/scenarios/scenes";
-    o.dataDir = (dir / "data").string();
-    o.script = (dir / "s.scenario").string();
-    o.screenshot = (dir / "end.png").string();
-    o.windowWidth = 400;
-    o.windowHeight = 300;
-    std::ofstream out(dir / "out.txt"), err(dir / "err.txt");
-    int code = app::run(o, out, err);
-    out.flush();
-    err.flush();
-    _exit(code);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << bytes(dir / "err.txt");
+  app::Options o = windowRun(dir);
+  o.scenesDir = RODADUA_SOURCE_DIR "/tests/scenarios/scenes";
+  o.script = (dir / "s.scenario").string();
+  EXPECT_EQ(runInAChild(o, dir), 0) << bytes(dir / "err.txt");
   EXPECT_EQ(bytes(dir / "err.txt"), "");
   EXPECT_NE(bytes(dir / "out.txt").find("passed (6 commands)"), std::string::npos) << bytes(dir / "out.txt");
   for (const char* shot : {"near.png", "raised.png", "end.png"}) {
@@ -156,27 +168,9 @@ TEST(ScriptScreenshots, AnAutoplayRunInAWindowEndsWithItsScreenshot) {
   const std::filesystem::path dir = std::filesystem::path(RODADUA_BINARY_DIR) / "runner_test" / "autoplay_shot";
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    engine::log::setConsole(false);
-    app::Options o;
-    o.scenesDir = RODADUA_SOURCE_DIR "/scenes";
-    o.dataDir = (dir / "data").string();
-    o.autoplaySeconds = 2;
-    o.screenshot = (dir / "end.png").string();
-    o.windowWidth = 400;
-    o.windowHeight = 300;
-    std::ofstream out(dir / "out.txt"), err(dir / "err.txt");
-    int code = app::run(o, out, err);
-    out.flush();
-    err.flush();
-    _exit(code);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << bytes(dir / "err.txt");
+  app::Options o = windowRun(dir);
+  o.autoplaySeconds = 2;
+  EXPECT_EQ(runInAChild(o, dir), 0) << bytes(dir / "err.txt");
   EXPECT_NE(bytes(dir / "out.txt").find("Autoplay: 2 s,"), std::string::npos) << bytes(dir / "out.txt");
   uint32_t w = 0, h = 0;
   ASSERT_TRUE(pngSize(dir / "end.png", w, h));
