@@ -91,8 +91,7 @@ const IconImage* IconSet::find(std::string_view name) const {
 }
 
 int IconSet::lookup(std::string_view name) {
-  for (size_t i = 0; i < icons_.size(); ++i)
-    if (icons_[i].name == name) return static_cast<int>(i);
+  if (const IconImage* i = find(name)) return static_cast<int>(i - icons_.data());
   if (warned_.insert(std::string(name)).second)
     engine::log::warning("Icon \"" + std::string(name) + "\" is not among the game's icons; drawn as a plain square");
   return -1;
