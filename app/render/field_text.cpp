@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/render/utf8.h"
+#include "engine/core/utf8.h"
 
 namespace app::render {
 namespace {
@@ -18,7 +18,7 @@ float widthOf(const Font& font, const std::string& text, float pixelSize) {
 
 std::string joined(const std::vector<char32_t>& cps, size_t from, size_t to) {
   std::string out;
-  for (size_t i = from; i < to; ++i) appendUtf8(out, cps[i]);
+  for (size_t i = from; i < to; ++i) engine::appendUtf8(out, cps[i]);
   return out;
 }
 
@@ -27,7 +27,7 @@ std::string joined(const std::vector<char32_t>& cps, size_t from, size_t to) {
 std::string visibleFieldText(const Font& font, std::string_view text, float width, float pixelSize, FieldEnd keep) {
   std::string whole(text);
   if (!(width > 0) || widthOf(font, whole, pixelSize) <= width) return whole;
-  const std::vector<char32_t> cps = decodeUtf8(text);
+  const std::vector<char32_t> cps = engine::decodeUtf8(text);
   auto shown = [&](size_t count) {
     return keep == FieldEnd::End ? std::string(kEllipsis) + joined(cps, cps.size() - count, cps.size())
                                  : joined(cps, 0, count) + std::string(kEllipsis);

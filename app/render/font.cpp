@@ -8,7 +8,7 @@
 
 #include <stb/stb_truetype.h>
 
-#include "app/render/utf8.h"
+#include "engine/core/utf8.h"
 #include "engine/core/log.h"
 
 namespace app::render {
@@ -82,7 +82,7 @@ GlyphBitmap Font::rasterise(char32_t cp, float px) const {
 TextLayout Font::layout(std::string_view utf8, const TextLayoutOptions& o) const {
   TextLayout out;
   if (!info_ || o.pixelSize <= 0) return out;
-  std::vector<char32_t> cps = decodeUtf8(utf8);
+  std::vector<char32_t> cps = engine::decodeUtf8(utf8);
   for (char32_t& c : cps)
     if (c != '\n' && c != ' ' && c != '\t' && !hasGlyph(c)) c = '?';
 

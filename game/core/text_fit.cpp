@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/object.h"
+#include "engine/core/utf8.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/widget.h"
 
@@ -15,37 +16,6 @@ namespace {
 // The interface's line height per em, a touch over the face's own.
 constexpr float kLineHeightEm = 1.17f;
 constexpr const char* kEllipsis = "\xE2\x80\xA6";
-
-// UTF-8 to code points; a broken sequence counts as one wide character so it is never
-// underestimated.
-std::vector<char32_t> decode(std::string_view s) {
-  std::vector<char32_t> out;
-  for (size_t i = 0; i < s.size();) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
-    const bool cutShort = extra > 0 && i + static_cast<size_t>(extra) >= s.size();
-    if (extra < 0 || cutShort) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    char32_t cp = extra == 0 ? b : (b & (0x3F >> extra));
-    for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
-    out.push_back(cp);
-    i += static_cast<size_t>(extra) + 1;
-  }
-  return out;
-}
-
-// Byte length of the first `count` code points.
-size_t prefixBytes(std::string_view s, size_t count) {
-  size_t i = 0;
-  for (size_t n = 0; n < count && i < s.size(); ++n) {
-    ++i;
-    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
-  }
-  return i;
-}
 
 // Greedy wrapping as the interface does it: a word that runs past the width moves to a new
 // line; a word longer than a whole line is broken inside. Returns the line count.
@@ -110,21 +80,21 @@ float advanceEm(char32_t c) {
 }
 
 int lineCount(std::string_view utf8, float width, float fontSize) {
-  return wrapLines(decode(utf8), width, fontSize);
+  return wrapLines(engine::decodeUtf8(utf8), width, fontSize);
 }
 
 bool fits(std::string_view utf8, engine::Vec2 box, float fontSize) {
-  return fitsCodePoints(decode(utf8), box, fontSize);
+  return fitsCodePoints(engine::decodeUtf8(utf8), box, fontSize);
 }
 
 Fitted fit(std::string_view utf8, engine::Vec2 box, float largest, float smallest) {
   smallest = std::max(1.0f, std::min(smallest, largest));
-  const std::vector<char32_t> cps = decode(utf8);
+  const std::vector<char32_t> cps = engine::decodeUtf8(utf8);
   for (float size = largest; size >= smallest; size -= 1)
     if (fitsCodePoints(cps, box, size)) return {std::string(utf8), size};
   if (fitsCodePoints(cps, box, smallest)) return {std::string(utf8), smallest};
   // The longest start of the text that fits with the ellipsis after it.
-  const std::vector<char32_t> dots = decode(kEllipsis);
+  const std::vector<char32_t> dots = engine::decodeUtf8(kEllipsis);
   size_t lo = 0, hi = cps.size();
   while (lo < hi) {
     const size_t mid = (lo + hi + 1) / 2;
@@ -135,7 +105,7 @@ Fitted fit(std::string_view utf8, engine::Vec2 box, float largest, float smalles
     else
       hi = mid - 1;
   }
-  std::string shown(utf8.substr(0, prefixBytes(utf8, lo)));
+  std::string shown(utf8.substr(0, engine::utf8PrefixBytes(utf8, lo)));
   // No trailing space before the ellipsis.
   while (!shown.empty() && (shown.back() == ' ' || shown.back() == '\n')) shown.pop_back();
   return {shown + kEllipsis, smallest};

@@ -1,4 +1,4 @@
-// UTF-8, font layout and the glyph atlas, without a window.
+// Font layout and the glyph atlas, without a window.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,43 +6,10 @@
 
 #include "app/render/font.h"
 #include "app/render/glyph_atlas.h"
-#include "app/render/utf8.h"
+#include "engine/core/utf8.h"
 #include "engine/core/log.h"
 
 namespace {
-
-using app::render::decodeUtf8;
-
-TEST(Utf8, DecodesAndReplacesBrokenSequences) {
-  const struct {
-    std::string in;
-    std::vector<char32_t> out;
-  } cases[] = {
-      {"Uang", {'U', 'a', 'n', 'g'}},
-      {"caf\xC3\xA9", {'c', 'a', 'f', 0xE9}},
-      {"\xE2\x82\xAC", {0x20AC}},
-      {"\xF0\x9F\x8F\x8D", {0x1F3CD}},  // motorbike emoji
-      {"a\xC3", {'a', 0xFFFD}},           // cut off
-      {"\xC3(", {0xFFFD, '('}},           // bad continuation
-      {"\xC0\xAF", {0xFFFD, 0xFFFD}},     // overlong
-      {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // surrogate
-      {"\xFF", {0xFFFD}},
-      {"", {}},
-  };
-  for (const auto& c : cases) EXPECT_EQ(decodeUtf8(c.in), c.out) << c.in;
-}
-
-TEST(Utf8, EncodeRoundTripsAndBackspaceRemovesWholeCodePoints) {
-  std::string s;
-  for (char32_t cp : {U'R', U'p', U'\u00E9', U'\u20AC', U'\U0001F3CD'}) app::render::appendUtf8(s, cp);
-  EXPECT_EQ(decodeUtf8(s), (std::vector<char32_t>{'R', 'p', 0xE9, 0x20AC, 0x1F3CD}));
-  app::render::popUtf8(s);
-  app::render::popUtf8(s);
-  EXPECT_EQ(s, "Rp\xC3\xA9");
-  std::string empty;
-  app::render::popUtf8(empty);
-  EXPECT_EQ(empty, "");
-}
 
 class FontLayout : public ::testing::Test {
  protected:
@@ -54,7 +21,7 @@ class FontLayout : public ::testing::Test {
 
 TEST_F(FontLayout, IndonesianTextHasAGlyphForEveryLetter) {
   std::string text = "Toko dibuka! Uang kamu: Rp 1.250 \xE2\x80\x94 \"Bengkel Jaya\" (ban, oli, knalpot) \xC3\xA9";
-  for (char32_t cp : decodeUtf8(text)) {
+  for (char32_t cp : engine::decodeUtf8(text)) {
     if (cp != ' ') {
       EXPECT_TRUE(font_.hasGlyph(cp)) << static_cast<unsigned>(cp);
     }

@@ -1,8 +1,8 @@
-#include "app/render/utf8.h"
+#include "engine/core/utf8.h"
 
 #include <string>
 
-namespace app::render {
+namespace engine {
 
 std::vector<char32_t> decodeUtf8(std::string_view s) {
   std::vector<char32_t> out;
@@ -64,4 +64,13 @@ void popUtf8(std::string& text) {
   text.erase(i);
 }
 
-}  // namespace app::render
+size_t utf8PrefixBytes(std::string_view s, size_t count) {
+  size_t i = 0;
+  for (size_t n = 0; n < count && i < s.size(); ++n) {
+    ++i;
+    while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+  }
+  return i;
+}
+
+}  // namespace engine
