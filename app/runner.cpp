@@ -166,58 +166,47 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
     WindowOptions w;
     w.width = options.windowWidth;
     w.height = options.windowHeight;
-    // With a script, or an autoplay run that ends in a screenshot, the frame time is fixed
-    // and frames come as fast as they are drawn: what is recorded must not depend on the
-    // machine's pace.
-    const bool autoplayShot = autoplay && !options.screenshot.empty();
-    w.frameTime = options.frameTimeGiven || scenario || autoplayShot ? options.frameTime : 0;
-    w.frames = options.frames;
-    std::function<bool()> everyFrame;
-    bool scriptDone = false;
-    // With a script, --screenshot is the frame drawn once the script has ended.
-    bool endShotDue = runner && !options.screenshot.empty();
+    // With a script or the autoplay player, --screenshot is the frame drawn once the run has
+    // ended, and the run goes at the fixed frame time as fast as frames are drawn: what is
+    // recorded must not depend on the machine's pace. Alone, it is the first frame.
+    bool runDone = false;
+    bool endShotDue = (runner || autoplay) && !options.screenshot.empty();
     if (!runner && !autoplay) w.screenshotPath = options.screenshot;
-    bool autoplayDone = false;
-    bool autoplayShotDue = autoplayShot;
+    w.frameTime = options.frameTimeGiven || scenario || endShotDue ? options.frameTime : 0;
+    w.frames = options.frames;
+    w.unpaced = endShotDue;
+    auto writeEndShot = [&](const std::function<bool(const std::string&)>& write) {
+      if (!runDone || !endShotDue) return;
+      endShotDue = false;
+      if (!write(options.screenshot)) {
+        err << "The screenshot " << options.screenshot << " could not be written.\n";
+        code = 1;
+      }
+    };
+    std::function<bool()> everyFrame;
     if (autoplay) {
-      // With --screenshot, the frame drawn once the autoplay player has played its time.
-      w.unpaced = autoplayShot;
       everyFrame = [&] {
-        if (!autoplayDone && world.time().unscaledTime < autoplaySeconds - 1e-7) {
+        if (!runDone && world.time().unscaledTime < autoplaySeconds - 1e-7) {
           autoplay->step();
           return true;
         }
-        autoplayDone = true;
-        return autoplayShotDue;  // one more frame, drawn and written
+        runDone = true;
+        return endShotDue;  // one more frame, drawn and written
       };
-      w.afterDraw = [&](const std::function<bool(const std::string&)>& write) {
-        if (!autoplayDone || !autoplayShotDue) return;
-        autoplayShotDue = false;
-        if (!write(options.screenshot)) {
-          err << "The screenshot " << options.screenshot << " could not be written.\n";
-          code = 1;
-        }
-      };
+      w.afterDraw = writeEndShot;
     }
     if (runner) {
       for (const script::Command& c : scenario->commands)
         if (c.words[0] == "screenshot") w.unpaced = true;
-      w.unpaced = w.unpaced || endShotDue;
       everyFrame = [&] {
-        if (!scriptDone) scriptDone = !runner->step();
+        if (!runDone) runDone = !runner->step();
         // Each screenshot is of a frame drawn after its command: one more frame when the
         // script ended right after asking.
-        return !scriptDone || runner->screenshotsPending() || endShotDue;
+        return !runDone || runner->screenshotsPending() || endShotDue;
       };
       w.afterDraw = [&](const std::function<bool(const std::string&)>& write) {
         runner->writeScreenshots(write);
-        if (scriptDone && endShotDue) {
-          endShotDue = false;
-          if (!write(options.screenshot)) {
-            err << "The screenshot " << options.screenshot << " could not be written.\n";
-            code = 1;
-          }
-        }
+        writeEndShot(write);
       };
     }
     // Scenarios and the autoplay player keep the instant headless advertisements, so a run
@@ -232,7 +221,7 @@ int run(const Options& options, std::ostream& out, std::ostream& err) {
       code = windowCode;
     }
     // A window closed (or the game quit) before the script's end is not a pass.
-    if (runner && windowCode >= 0 && !scriptDone) runner->quitEarly();
+    if (runner && windowCode >= 0 && !runDone) runner->quitEarly();
   } else if (runner) {
     while (!world.quitRequested() && runner->step()) world.tick(options.frameTime);
     if (world.quitRequested()) runner->quitEarly();
