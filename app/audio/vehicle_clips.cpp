@@ -98,28 +98,38 @@ Clip thud() {
   return c;
 }
 
+// Each motorbike sound with the words that ask for it, in the order they are tried.
+struct VehicleKind {
+  const char* name;
+  const char* words[3];
+  Clip (*make)();
+};
+const VehicleKind kKinds[] = {
+    {"gravel", {"gravel", "kerikil", "tanah"}, gravel}, {"skid", {"skid", "decit"}, skid},
+    {"nitro", {"nitro"}, nitro},                        {"crash", {"crash", "tabrak"}, thud},
+    {"roll", {"roll", "road", "jalan"}, roll},
+};
+
+const VehicleKind* kindNamed(const std::string& n) {
+  for (const VehicleKind& k : kKinds)
+    if (n == k.name) return &k;
+  return nullptr;
+}
+
 }  // namespace
 
 std::string vehicleClipName(const std::string& low) {
-  auto has = [&](const char* w) { return low.find(w) != std::string::npos; };
-  if (has("gravel") || has("kerikil") || has("tanah")) return "gravel";
-  if (has("skid") || has("decit")) return "skid";
-  if (has("nitro")) return "nitro";
-  if (has("crash") || has("tabrak")) return "crash";
-  if (has("roll") || has("road") || has("jalan")) return "roll";
+  for (const VehicleKind& k : kKinds)
+    for (const char* w : k.words)
+      if (w && low.find(w) != std::string::npos) return k.name;
   return "";
 }
 
-bool isVehicleClipName(const std::string& n) {
-  return n == "gravel" || n == "skid" || n == "roll" || n == "nitro" || n == "crash";
-}
+bool isVehicleClipName(const std::string& n) { return kindNamed(n) != nullptr; }
 
 Clip synthesiseVehicleClip(const std::string& n) {
-  if (n == "gravel") return gravel();
-  if (n == "skid") return skid();
-  if (n == "nitro") return nitro();
-  if (n == "crash") return thud();
-  return roll();
+  const VehicleKind* k = kindNamed(n);
+  return k ? k->make() : roll();
 }
 
 }  // namespace app::audio
