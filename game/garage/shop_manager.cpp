@@ -37,7 +37,7 @@ int ShopManager::motorCount() const {
 void ShopManager::start() {
   world().time().timeScale = 1;
   world().time().targetFrameRate = kTargetFrameRate;
-  uangCount = engine::Prefs::getInt(keys::PlayerMoney, keys::PlayerMoneyFallback);
+  uangCount = money::storedBalance(keys::PlayerMoneyFallback);
 
   for (const engine::ObjectRef& t : motorTemplates) {
     if (!t) {
@@ -80,7 +80,7 @@ void ShopManager::update() {
   IncreaseUang();
   refreshDisplay();
   if (engine::ui::Text* label = UangKamu.get())
-    label->text = engine::text::fromInt(engine::Prefs::getInt(keys::PlayerMoney, keys::PlayerMoneyFallback));
+    label->text = engine::text::fromInt(money::storedBalance(keys::PlayerMoneyFallback));
 }
 
 bool ShopManager::reportEmpty() {
@@ -113,7 +113,7 @@ void ShopManager::refreshDisplay() {
   if (buy)
     if (engine::ui::Text* price = buy->label()) price->text = kBuyPrefix + engine::text::fromInt(r.harga);
   // A balance equal to the price is not enough.
-  const bool affordable = r.harga < engine::Prefs::getInt(keys::PlayerMoney, keys::PlayerMoneyFallback);
+  const bool affordable = r.harga < money::storedBalance(keys::PlayerMoneyFallback);
   if (affordable) setStatus(kAffordable, kAffordableColor);
   if (buy) buy->interactable = affordable;
 }
@@ -148,7 +148,7 @@ void ShopManager::saveSelection() const { engine::Prefs::setInt(keys::SelectedMo
 void ShopManager::unlockMotor() {
   if (reportEmpty()) return;
   MotorData& r = engine::at(MotorDataList, currentMotorIndex);
-  const int balance = engine::Prefs::getInt(keys::PlayerMoney, keys::PlayerMoneyFallback);
+  const int balance = money::storedBalance(keys::PlayerMoneyFallback);
   // The button's clickable state is last frame's: a second press in the same frame, or a
   // balance spent elsewhere since, must find nothing to buy rather than charge again.
   if (r.isUnlocked || r.harga < 0 || !(r.harga < balance)) return;
@@ -178,7 +178,7 @@ void ShopManager::IncreaseUang() {
   // As first written the key added the whole running total each press, doubling the
   // balance every time; a press adds one step.
   uangCount = money::saturatingAdd(uangCount, kDebugMoneyStep);
-  const int balance = engine::Prefs::getInt(keys::PlayerMoney, keys::PlayerMoneyFallback);
+  const int balance = money::storedBalance(keys::PlayerMoneyFallback);
   engine::Prefs::setInt(keys::PlayerMoney, money::saturatingAdd(balance, kDebugMoneyStep));
   engine::Prefs::flush();
 }

@@ -125,6 +125,22 @@ TEST(ShopManagerDisplay, BalanceFollowsTheStoreEveryFrame) {
   EXPECT_EQ(g.balance->text, "1234");
 }
 
+// A debt in the store (a save edited by hand) is no balance: the garage shows 0 and sells
+// nothing, as every other reader of the balance does, and the store says so once.
+TEST(ShopManagerDisplay, ANegativeStoredBalanceShowsAsZeroAndBuysNothing) {
+  CodeGarage g;
+  engine::Prefs::setInt("PlayerMoney", -500);
+  engine::LogCapture log;
+  g.frames(2);
+  EXPECT_EQ(g.balance->text, "0");
+  g.shop->ChangeNext();
+  g.frames(1);
+  g.shop->unlockMotor();
+  EXPECT_FALSE(g.shop->MotorDataList[1].isUnlocked);
+  EXPECT_EQ(engine::Prefs::getInt("PlayerMoney"), -500);
+  EXPECT_EQ(log.texts(engine::LogLevel::Warning).size(), 1u);
+}
+
 TEST(ShopManagerBrowse, WrapsAtBothEndsShowingOneModel) {
   CodeGarage g;
   g.frames(1);
