@@ -15,6 +15,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/physics/trigger_overlap.h"
 #include "engine/physics/wheel_collider.h"
 
 namespace engine::physics_detail {
@@ -157,7 +158,7 @@ struct Impl {
 
   World& world;
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  EventDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   PairFilter filter;  // declared before the world, which points at it
@@ -248,6 +249,6 @@ struct Impl {
 Vec3 velocityAt(const ColliderSlot& s, Vec3 point);
 
 // Puts the per-step cap on touching pairs into the dispatcher (contact_events.cpp).
-void installContactCap(btCollisionDispatcher& dispatcher);
+void installContactCap(EventDispatcher& dispatcher);
 
 }  // namespace engine::physics_detail

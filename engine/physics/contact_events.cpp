@@ -12,9 +12,6 @@
 namespace engine::physics_detail {
 namespace {
 
-// Surfaces this close count as touching (Bullet keeps resting contacts about this near).
-constexpr float kTouchDistance = 0.005f;
-
 // A bad scene (a thousand bodies spawned in one spot) makes every body touch every other:
 // half a million pairs, each with Bullet's algorithm and manifold and our record, about a
 // second and 1.7 GB a step. Past this many touching pairs, pairs that start touching are left
@@ -28,7 +25,7 @@ size_t pairsLeftOut = 0;
 
 void nearCallbackWithCap(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                          const btDispatcherInfo& info) {
-  if (!pair.m_algorithm && dispatcher.getNumManifolds() >= kMaxContactPairs) {
+  if (!pair.m_algorithm && static_cast<EventDispatcher&>(dispatcher).pairsInWork() >= kMaxContactPairs) {
     auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     if (dispatcher.needsCollision(o0, o1)) ++pairsLeftOut;
@@ -178,12 +175,12 @@ Rigidbody* Impl::attachedRigidbodyOf(const Collider& c) const {
   return nullptr;
 }
 
-void installContactCap(btCollisionDispatcher& dispatcher) { dispatcher.setNearCallback(&nearCallbackWithCap); }
+void installContactCap(EventDispatcher& dispatcher) { dispatcher.setNearCallback(&nearCallbackWithCap); }
 
 void Impl::collectAndDispatch() {
   size_t leftOut = pairsLeftOut;
   pairsLeftOut = 0;
-  if (dispatcher.getNumManifolds() > kMaxContactPairs) {
+  if (dispatcher.pairsInWork() > kMaxContactPairs) {
     // Pairs in work past the cap (Bullet keeps some it found itself) let go of their
     // algorithms and manifolds, so the next steps are as short as the cap makes them.
     btOverlappingPairCache* cache = dynamics.getPairCache();
@@ -196,12 +193,13 @@ void Impl::collectAndDispatch() {
       }
   }
   Gatherer g;
-  // Pairs Bullet found in the step (the controllers' own are probed below).
-  int count = dispatcher.getNumManifolds();
-  if (count > kMaxContactPairs) {
-    leftOut += static_cast<size_t>(count - kMaxContactPairs);
-    count = kMaxContactPairs;
-  }
+  // Pairs Bullet found in the step (the controllers' own are probed below): those with
+  // contact points, then the trigger pairs, together no more than the cap.
+  int count = std::min(dispatcher.getNumManifolds(), kMaxContactPairs);
+  const std::vector<TriggerOverlap*>& triggerPairs = dispatcher.triggerPairs();
+  const size_t triggerCount =
+      std::min(triggerPairs.size(), static_cast<size_t>(kMaxContactPairs - count));
+  leftOut += dispatcher.pairsInWork() - static_cast<size_t>(count) - triggerCount;
   if (leftOut > 0) {
     auto& notice = world.system<ContactCapNotice>();
     if (!notice.reported) {
@@ -227,6 +225,19 @@ void Impl::collectAndDispatch() {
       if (!s0 || !s1) continue;
       Vec3 point = (toVec(pt.getPositionWorldOnA()) + toVec(pt.getPositionWorldOnB())) * 0.5f;
       g.add(*s0, *s1, point, toVec(pt.m_normalWorldOnB), pt.getDistance());
+    }
+  }
+  for (size_t i = 0; i < triggerCount; ++i) {
+    const TriggerOverlap& pair = *triggerPairs[i];
+    for (const ChildPair& touch : pair.touching()) {
+      ColliderSlot* s0 = colliderAt(pair.object0(), touch.index0);
+      ColliderSlot* s1 = colliderAt(pair.object1(), touch.index1);
+      if (!s0 || !s1) continue;
+      // A trigger keeps no points; the middle of the two only serves the record's velocity.
+      Vec3 point = (toVec(pair.object0()->getWorldTransform().getOrigin()) +
+                    toVec(pair.object1()->getWorldTransform().getOrigin())) *
+                   0.5f;
+      g.add(*s0, *s1, point, Vec3{}, 0);
     }
   }
   for (auto& sp : colliders) {

@@ -1,0 +1,156 @@
+#include "engine/physics/trigger_overlap.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace engine::physics_detail {
+namespace {
+
+// Separating axes of two boxes: how far apart they are along the axis that parts them most
+// (at most their true distance; negative while they overlap).
+float boxSeparation(const btBoxShape& a, const btTransform& poseA, const btBoxShape& b, const btTransform& poseB) {
+  const btVector3 ha = a.getHalfExtentsWithMargin();
+  const btVector3 hb = b.getHalfExtentsWithMargin();
+  const btMatrix3x3& ra = poseA.getBasis();
+  const btMatrix3x3& rb = poseB.getBasis();
+  const btVector3 ax[3] = {ra.getColumn(0), ra.getColumn(1), ra.getColumn(2)};
+  const btVector3 bx[3] = {rb.getColumn(0), rb.getColumn(1), rb.getColumn(2)};
+  const btVector3 d = poseB.getOrigin() - poseA.getOrigin();
+  auto along = [&](const btVector3& axis) {
+    float ea = 0, eb = 0;
+    for (int i = 0; i < 3; ++i) {
+      ea += ha[i] * std::fabs(axis.dot(ax[i]));
+      eb += hb[i] * std::fabs(axis.dot(bx[i]));
+    }
+    return std::fabs(axis.dot(d)) - ea - eb;
+  };
+  float worst = -BT_LARGE_FLOAT;
+  for (int i = 0; i < 3; ++i) {
+    worst = std::max(worst, along(ax[i]));
+    worst = std::max(worst, along(bx[i]));
+  }
+  // Edge against edge; edges near parallel are covered by the face axes.
+  for (const btVector3& ea : ax)
+    for (const btVector3& eb : bx) {
+      btVector3 axis = ea.cross(eb);
+      float len2 = axis.length2();
+      if (len2 < 1e-6f) continue;
+      worst = std::max(worst, along(axis / std::sqrt(len2)));
+    }
+  return worst;
+}
+
+const btConvexShape* asConvex(const btCollisionShape* s) {
+  return s && s->isConvex() ? static_cast<const btConvexShape*>(s) : nullptr;
+}
+
+bool aabbsMeet(const btVector3& lo0, const btVector3& hi0, const btVector3& lo1, const btVector3& hi1, float pad) {
+  for (int i = 0; i < 3; ++i)
+    if (lo0[i] > hi1[i] + pad || lo1[i] > hi0[i] + pad) return false;
+  return true;
+}
+
+// One side of a pair: its own convex shape, or each child of its compound.
+struct Part {
+  const btConvexShape* shape;
+  btTransform pose;
+  int index;
+};
+
+template <class F>
+void forEachPart(const btCollisionObjectWrapper& w, F&& visit) {
+  const btCollisionShape* shape = w.getCollisionShape();
+  if (shape->isCompound()) {
+    auto* compound = static_cast<const btCompoundShape*>(shape);
+    for (int i = 0; i < compound->getNumChildShapes(); ++i)
+      if (const btConvexShape* child = asConvex(compound->getChildShape(i)))
+        visit(Part{child, w.getWorldTransform() * compound->getChildTransform(i), i});
+  } else if (const btConvexShape* convex = asConvex(shape)) {
+    visit(Part{convex, w.getWorldTransform(), -1});
+  }
+}
+
+}  // namespace
+
+bool convexWithin(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b, const btTransform& poseB,
+                  float tolerance) {
+  if (a.getShapeType() == BOX_SHAPE_PROXYTYPE && b.getShapeType() == BOX_SHAPE_PROXYTYPE)
+    return boxSeparation(static_cast<const btBoxShape&>(a), poseA, static_cast<const btBoxShape&>(b), poseB) <=
+           tolerance;
+  btGjkEpaSolver2::sResults res;
+  btVector3 guess = poseB.getOrigin() - poseA.getOrigin();
+  if (guess.length2() < 1e-12f) guess = btVector3(1, 0, 0);
+  if (btGjkEpaSolver2::Distance(&a, poseA, &b, poseB, guess, res))
+    return res.distance - a.getMargin() - b.getMargin() <= tolerance;
+  // The cores themselves overlap; a failed search (degenerate shapes) touches nothing.
+  return res.status == btGjkEpaSolver2::sResults::Penetrating;
+}
+
+bool overlapTestable(const btCollisionShape& shape) {
+  if (shape.isConvex()) return true;
+  if (!shape.isCompound()) return false;
+  const auto& compound = static_cast<const btCompoundShape&>(shape);
+  for (int i = 0; i < compound.getNumChildShapes(); ++i)
+    if (!compound.getChildShape(i)->isConvex()) return false;
+  return true;
+}
+
+btCollisionAlgorithm* EventDispatcher::findAlgorithm(const btCollisionObjectWrapper* body0,
+                                                     const btCollisionObjectWrapper* body1, btPersistentManifold* shared,
+                                                     ebtDispatcherQueryType type) {
+  const btCollisionObject* o0 = body0->getCollisionObject();
+  const btCollisionObject* o1 = body1->getCollisionObject();
+  // Only a pair of whole objects: a compound's children asked for by Bullet's own compound
+  // algorithm stay with it.
+  const bool whole = body0->getCollisionShape() == o0->getCollisionShape() &&
+                     body1->getCollisionShape() == o1->getCollisionShape();
+  const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
+  if (type == BT_CONTACT_POINT_ALGORITHMS && whole && trigger && overlapTestable(*body0->getCollisionShape()) &&
+      overlapTestable(*body1->getCollisionShape())) {
+    void* memory = allocateCollisionAlgorithm(sizeof(TriggerOverlap));
+    return new (memory) TriggerOverlap(*this, o0, o1);
+  }
+  return btCollisionDispatcher::findAlgorithm(body0, body1, shared, type);
+}
+
+TriggerOverlap::TriggerOverlap(EventDispatcher& owner, const btCollisionObject* object0,
+                               const btCollisionObject* object1)
+    : btCollisionAlgorithm(btCollisionAlgorithmConstructionInfo(&owner, 0)),
+      owner_(owner),
+      slot_(owner.triggerPairs_.size()),
+      object0_(object0),
+      object1_(object1) {
+  owner.triggerPairs_.push_back(this);
+}
+
+TriggerOverlap::~TriggerOverlap() {
+  auto& list = owner_.triggerPairs_;
+  list[slot_] = list.back();
+  list[slot_]->slot_ = slot_;
+  list.pop_back();
+}
+
+void TriggerOverlap::processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
+                                      const btDispatcherInfo&, btManifoldResult*) {
+  tested_.clear();
+  forEachPart(*body0, [&](const Part& p0) {
+    btVector3 lo0, hi0;
+    p0.shape->getAabb(p0.pose, lo0, hi0);
+    forEachPart(*body1, [&](const Part& p1) {
+      const ChildPair pair{p0.index, p1.index};
+      // A pair touching before keeps touching until it parts by more than the touch distance.
+      const bool was = std::find(touching_.begin(), touching_.end(), pair) != touching_.end();
+      const float tolerance = was ? kTouchDistance : 0.0f;
+      btVector3 lo1, hi1;
+      p1.shape->getAabb(p1.pose, lo1, hi1);
+      if (!aabbsMeet(lo0, hi0, lo1, hi1, tolerance)) return;
+      if (convexWithin(*p0.shape, p0.pose, *p1.shape, p1.pose, tolerance)) tested_.push_back(pair);
+    });
+  });
+  touching_.swap(tested_);
+}
+
+}  // namespace engine::physics_detail
