@@ -152,6 +152,15 @@ struct ContactRecord {
   Vec3 relativeVelocity{};           // b's velocity relative to a
 };
 
+// One contact point of a step, before the points are made into records; `a` is the
+// collider created first and the point is seen from it.
+struct GatheredTouch {
+  uint64_t orderA = 0, orderB = 0;
+  const ColliderSlot* a = nullptr;
+  const ColliderSlot* b = nullptr;
+  ContactPoint point;
+};
+
 struct Impl {
   explicit Impl(World& w);
   ~Impl();
@@ -168,6 +177,7 @@ struct Impl {
   std::vector<std::unique_ptr<BodySlot>> bodies;
   std::unordered_map<const GameObject*, BodySlot*> bodyByObject;
   std::vector<ContactRecord> contacts;  // the last step's touching pairs
+  std::vector<GatheredTouch> touchScratch;  // the step's points, kept to reuse its memory
   std::vector<std::unique_ptr<WheelSlot>> wheels;  // registration order
   long long syncedFrame = -1;
   // Counts bodies joining and leaving: which body a collider belongs to may have changed.

@@ -3,7 +3,6 @@
 // nothing a handler does can disturb the step or the list being walked.
 #include <algorithm>
 #include <string>
-#include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/physics/bullet_internal.h"
@@ -41,56 +40,52 @@ class ContactCapNotice : public System {
   bool reported = false;
 };
 
-struct PairKey {
-  uint64_t a, b;
-  bool operator==(const PairKey&) const = default;
-};
-struct PairHash {
-  size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 1000003u ^ k.b); }
-};
-
 bool before(const ContactRecord& x, const ContactRecord& y) {
   return x.orderA != y.orderA ? x.orderA < y.orderA : x.orderB < y.orderB;
 }
 
+// Gathers the step's contact points, then makes one record a pair, in the pairs' order.
 class Gatherer {
  public:
-  std::vector<ContactRecord> records;
+  explicit Gatherer(std::vector<GatheredTouch>& scratch) : touches_(scratch) { touches_.clear(); }
 
   // Adds one contact point between two colliders. `normal` points from `other` toward
   // `self`, `separation` is the gap between them.
-  void add(const ColliderSlot& self, const ColliderSlot& other, Vec3 point, Vec3 normal,
-           float separation) {
+  void add(const ColliderSlot& self, const ColliderSlot& other, Vec3 point, Vec3 normal, float separation) {
     if (&self == &other) return;
-    bool selfFirst = self.order < other.order;
+    const bool selfFirst = self.order < other.order;
     const ColliderSlot& a = selfFirst ? self : other;
     const ColliderSlot& b = selfFirst ? other : self;
-    PairKey key{a.order, b.order};
-    // A pair's points come one after another: only a new pair asks the index.
-    if (!records.empty() && records.back().orderA == key.a && records.back().orderB == key.b) {
-      ContactRecord& last = records.back();
-      if (!last.trigger) last.points.push_back({point, selfFirst ? normal : -normal, separation});
-      return;
+    touches_.push_back({a.order, b.order, &a, &b, {point, selfFirst ? normal : -normal, separation}});
+  }
+
+  // The records, sorted by pair; a pair's points stay in the order they came, and its
+  // relative velocity is taken at its first point.
+  std::vector<ContactRecord> records() {
+    std::stable_sort(touches_.begin(), touches_.end(), [](const GatheredTouch& x, const GatheredTouch& y) {
+      return x.orderA != y.orderA ? x.orderA < y.orderA : x.orderB < y.orderB;
+    });
+    std::vector<ContactRecord> out;
+    for (size_t i = 0; i < touches_.size(); ++i) {
+      const GatheredTouch& t = touches_[i];
+      if (out.empty() || out.back().orderA != t.orderA || out.back().orderB != t.orderB) {
+        ContactRecord& r = out.emplace_back();
+        r.a = t.a->collider;
+        r.b = t.b->collider;
+        r.lifeA = t.a->life;
+        r.lifeB = t.b->life;
+        r.orderA = t.orderA;
+        r.orderB = t.orderB;
+        r.trigger = r.a->isTrigger || r.b->isTrigger;
+        r.relativeVelocity = velocityAt(*t.b, t.point.point) - velocityAt(*t.a, t.point.point);
+      }
+      if (!out.back().trigger) out.back().points.push_back(t.point);
     }
-    auto [it, fresh] = index_.try_emplace(key, records.size());
-    if (fresh) {
-      ContactRecord r;
-      r.a = a.collider;
-      r.b = b.collider;
-      r.lifeA = a.life;
-      r.lifeB = b.life;
-      r.orderA = a.order;
-      r.orderB = b.order;
-      r.trigger = a.collider->isTrigger || b.collider->isTrigger;
-      r.relativeVelocity = velocityAt(b, point) - velocityAt(a, point);
-      records.push_back(std::move(r));
-    }
-    ContactRecord& r = records[it->second];
-    if (!r.trigger) r.points.push_back({point, selfFirst ? normal : -normal, separation});
+    return out;
   }
 
  private:
-  std::unordered_map<PairKey, size_t, PairHash> index_;
+  std::vector<GatheredTouch>& touches_;
 };
 
 // The controller's contacts: everything within its skin (solids) or overlapping its
@@ -192,7 +187,7 @@ void Impl::collectAndDispatch() {
         ++leftOut;
       }
   }
-  Gatherer g;
+  Gatherer g(touchScratch);
   // Pairs Bullet found in the step (the controllers' own are probed below): those with
   // contact points, then the trigger pairs, together no more than the cap.
   int count = std::min(dispatcher.getNumManifolds(), kMaxContactPairs);
@@ -247,8 +242,7 @@ void Impl::collectAndDispatch() {
   }
 
   std::vector<ContactRecord> previous = std::move(contacts);
-  contacts = std::move(g.records);
-  std::sort(contacts.begin(), contacts.end(), before);
+  contacts = g.records();
   // Nothing a handler does touches the list: it is walked in place.
   const std::vector<ContactRecord>& current = contacts;
 

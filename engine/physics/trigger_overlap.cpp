@@ -9,38 +9,46 @@
 namespace engine::physics_detail {
 namespace {
 
-// Separating axes of two boxes: how far apart they are along the axis that parts them most
-// (at most their true distance; negative while they overlap).
-float boxSeparation(const btBoxShape& a, const btTransform& poseA, const btBoxShape& b, const btTransform& poseB) {
+// Separating axes of two boxes, in the first box's frame: whether no axis parts them by
+// more than `tolerance`. Only the answer counts, so the first axis that parts them ends it.
+bool boxesWithin(const btBoxShape& a, const btTransform& poseA, const btBoxShape& b, const btTransform& poseB,
+                 float tolerance) {
   const btVector3 ha = a.getHalfExtentsWithMargin();
   const btVector3 hb = b.getHalfExtentsWithMargin();
   const btMatrix3x3& ra = poseA.getBasis();
   const btMatrix3x3& rb = poseB.getBasis();
-  const btVector3 ax[3] = {ra.getColumn(0), ra.getColumn(1), ra.getColumn(2)};
-  const btVector3 bx[3] = {rb.getColumn(0), rb.getColumn(1), rb.getColumn(2)};
+  // r[i][j]: box a's axis i against box b's axis j; t: b's centre in a's frame.
+  const btMatrix3x3 m = ra.transposeTimes(rb);
+  float r[3][3], abs[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      r[i][j] = m[i][j];
+      abs[i][j] = std::fabs(r[i][j]);
+    }
   const btVector3 d = poseB.getOrigin() - poseA.getOrigin();
-  auto along = [&](const btVector3& axis) {
-    float ea = 0, eb = 0;
-    for (int i = 0; i < 3; ++i) {
-      ea += ha[i] * std::fabs(axis.dot(ax[i]));
-      eb += hb[i] * std::fabs(axis.dot(bx[i]));
-    }
-    return std::fabs(axis.dot(d)) - ea - eb;
-  };
-  float worst = -BT_LARGE_FLOAT;
-  for (int i = 0; i < 3; ++i) {
-    worst = std::max(worst, along(ax[i]));
-    worst = std::max(worst, along(bx[i]));
+  const float t[3] = {ra.tdotx(d), ra.tdoty(d), ra.tdotz(d)};
+  for (int i = 0; i < 3; ++i)
+    if (std::fabs(t[i]) - ha[i] - (hb[0] * abs[i][0] + hb[1] * abs[i][1] + hb[2] * abs[i][2]) > tolerance)
+      return false;
+  for (int j = 0; j < 3; ++j) {
+    const float along = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+    if (std::fabs(along) - hb[j] - (ha[0] * abs[0][j] + ha[1] * abs[1][j] + ha[2] * abs[2][j]) > tolerance)
+      return false;
   }
-  // Edge against edge; edges near parallel are covered by the face axes.
-  for (const btVector3& ea : ax)
-    for (const btVector3& eb : bx) {
-      btVector3 axis = ea.cross(eb);
-      float len2 = axis.length2();
-      if (len2 < 1e-6f) continue;
-      worst = std::max(worst, along(axis / std::sqrt(len2)));
+  // Edge against edge: the axis across a's edge i and b's edge j, not normalised, so the
+  // gap is scaled by its length. Edges near parallel are covered by the face axes.
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      const float length2 = 1 - r[i][j] * r[i][j];
+      if (length2 < 1e-6f) continue;
+      const float gap = std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) - ha[i1] * abs[i2][j] - ha[i2] * abs[i1][j] -
+                        hb[j1] * abs[i][j2] - hb[j2] * abs[i][j1];
+      if (gap > tolerance * std::sqrt(length2)) return false;
     }
-  return worst;
+  }
+  return true;
 }
 
 const btConvexShape* asConvex(const btCollisionShape* s) {
@@ -78,8 +86,7 @@ void forEachPart(const btCollisionObjectWrapper& w, F&& visit) {
 bool convexWithin(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b, const btTransform& poseB,
                   float tolerance) {
   if (a.getShapeType() == BOX_SHAPE_PROXYTYPE && b.getShapeType() == BOX_SHAPE_PROXYTYPE)
-    return boxSeparation(static_cast<const btBoxShape&>(a), poseA, static_cast<const btBoxShape&>(b), poseB) <=
-           tolerance;
+    return boxesWithin(static_cast<const btBoxShape&>(a), poseA, static_cast<const btBoxShape&>(b), poseB, tolerance);
   btGjkEpaSolver2::sResults res;
   btVector3 guess = poseB.getOrigin() - poseA.getOrigin();
   if (guess.length2() < 1e-12f) guess = btVector3(1, 0, 0);
