@@ -66,6 +66,7 @@ class Gatherer {
       return x.orderA != y.orderA ? x.orderA < y.orderA : x.orderB < y.orderB;
     });
     std::vector<ContactRecord> out;
+    out.reserve(touches_.size());
     for (size_t i = 0; i < touches_.size(); ++i) {
       const GatheredTouch& t = touches_[i];
       if (out.empty() || out.back().orderA != t.orderA || out.back().orderB != t.orderB) {
