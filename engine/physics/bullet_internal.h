@@ -197,14 +197,18 @@ struct Impl {
   void detachFromBody(ColliderSlot& s);
   void removeObject(ColliderSlot& s);
   void addObject(ColliderSlot& s, int group);
-  // Brings every collider and body to its object's current state.
-  void syncScene();
+  // Brings every collider and body to its object's current state. Just before a step
+  // that asks nothing of the broadphase first, moved bodies leave their bounds to the step,
+  // which refreshes the bounds of every awake body anyway.
+  void syncScene(bool boundsLeftToStep = false);
   // Skips a collider none of whose inputs changed since the last sync.
   void syncCollider(ColliderSlot& s);
   void syncColliderNow(ColliderSlot& s);
   // With its transform unmoved (scale included): whether the collider asks for the shape it has.
   bool shapeUnchanged(const ColliderSlot& s) const;
-  void syncBody(BodySlot& b);
+  void syncBody(BodySlot& b, bool boundsLeftToStep);
+  // A body moved by code: its bounds now, or, left to the step, only the sleepers it reaches.
+  void boundsMoved(btRigidBody& body, bool boundsLeftToStep);
   void rebuildBody(BodySlot& b);
   void configureBody(BodySlot& b);
   BodySlot* bodyFor(const Collider& c) const;

@@ -506,7 +506,7 @@ void Impl::rebuildBody(BodySlot& b) {
   configureBody(b);
 }
 
-void Impl::syncBody(BodySlot& b) {
+void Impl::syncBody(BodySlot& b, bool boundsLeftToStep) {
   Rigidbody& r = *b.rb;
   if (b.dirty || !b.body) {
     rebuildBody(b);
@@ -538,8 +538,7 @@ void Impl::syncBody(BodySlot& b) {
       wake(b);
       wakeNear(body);
       body.setWorldTransform(pose);
-      dynamics.updateSingleAabb(&body);
-      wakeNear(body);
+      boundsMoved(body, boundsLeftToStep);
     }
   } else {
     // Code that moved the object itself teleports the body there.
@@ -547,7 +546,7 @@ void Impl::syncBody(BodySlot& b) {
       wake(b);
       body.setCenterOfMassTransform(bodyPoseFromObject(b));
       body.setInterpolationWorldTransform(body.getWorldTransform());
-      dynamics.updateSingleAabb(&body);
+      if (!boundsLeftToStep) dynamics.updateSingleAabb(&body);
       b.writtenPosition = p;
       b.writtenRotation = q;
       b.written = true;
@@ -643,9 +642,20 @@ void Impl::writeBack(BodySlot& b) {
   b.writtenAngular = r.angularVelocity;
 }
 
-void Impl::syncScene() {
+void Impl::syncScene(bool boundsLeftToStep) {
   for (size_t i = 0; i < colliders.size(); ++i) syncCollider(*colliders[i]);
-  for (size_t i = 0; i < bodies.size(); ++i) syncBody(*bodies[i]);
+  for (size_t i = 0; i < bodies.size(); ++i) syncBody(*bodies[i], boundsLeftToStep);
+}
+
+void Impl::boundsMoved(btRigidBody& body, bool boundsLeftToStep) {
+  if (!boundsLeftToStep) {
+    dynamics.updateSingleAabb(&body);
+    wakeNear(body);
+  } else if (!sleepers.empty()) {
+    btVector3 lo, hi;
+    body.getCollisionShape()->getAabb(body.getWorldTransform(), lo, hi);
+    wakeNear(lo, hi);
+  }
 }
 
 void Impl::ensureSynced() {
@@ -696,7 +706,8 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 void PhysicsWorld::fixedStep(float dt) {
   Impl& m = *impl_;
-  m.syncScene();
+  // Wheels cast into the broadphase before the step: there it must be current.
+  m.syncScene(m.wheels.empty());
   for (auto& b : m.bodies) m.applyBodyInputs(*b, dt);
   m.stepWheels(dt);
   // A body on wheels is held up by them, never at rest for Bullet.
