@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
+#include <utility>
 
 namespace engine::physics_detail {
 namespace {
@@ -27,12 +29,15 @@ bool boxesWithin(const btBoxShape& a, const btTransform& poseA, const btBoxShape
     }
   const btVector3 d = poseB.getOrigin() - poseA.getOrigin();
   const float t[3] = {ra.tdotx(d), ra.tdoty(d), ra.tdotz(d)};
+  // A centre inside the other box settles it: a zone and what stands in it, mostly.
+  if (std::fabs(t[0]) <= ha[0] && std::fabs(t[1]) <= ha[1] && std::fabs(t[2]) <= ha[2]) return true;
+  const float u[3] = {rb.tdotx(d), rb.tdoty(d), rb.tdotz(d)};
+  if (std::fabs(u[0]) <= hb[0] && std::fabs(u[1]) <= hb[1] && std::fabs(u[2]) <= hb[2]) return true;
   for (int i = 0; i < 3; ++i)
     if (std::fabs(t[i]) - ha[i] - (hb[0] * abs[i][0] + hb[1] * abs[i][1] + hb[2] * abs[i][2]) > tolerance)
       return false;
   for (int j = 0; j < 3; ++j) {
-    const float along = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
-    if (std::fabs(along) - hb[j] - (ha[0] * abs[0][j] + ha[1] * abs[1][j] + ha[2] * abs[2][j]) > tolerance)
+    if (std::fabs(u[j]) - hb[j] - (ha[0] * abs[0][j] + ha[1] * abs[1][j] + ha[2] * abs[2][j]) > tolerance)
       return false;
   }
   // Edge against edge: the axis across a's edge i and b's edge j, not normalised, so the
@@ -49,6 +54,60 @@ bool boxesWithin(const btBoxShape& a, const btTransform& poseA, const btBoxShape
     }
   }
   return true;
+}
+
+// Whether the segment from p to q meets the box [-h, h] (slabs, one axis at a time).
+bool segmentMeetsBox(const btVector3& p, const btVector3& q, const btVector3& h) {
+  float enter = 0, leave = 1;
+  const btVector3 d = q - p;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-9f) {
+      if (std::fabs(p[i]) > h[i]) return false;
+      continue;
+    }
+    float t0 = (-h[i] - p[i]) / d[i];
+    float t1 = (h[i] - p[i]) / d[i];
+    if (t0 > t1) std::swap(t0, t1);
+    enter = std::max(enter, t0);
+    leave = std::min(leave, t1);
+    if (enter > leave) return false;
+  }
+  return true;
+}
+
+// A capsule (or ball: a capsule without length) against a box, answered from the box's
+// frame where it is plain: a core that misses the box grown by the radius is apart, one
+// that meets the box itself overlaps. Only a core passing the box's edges or corners
+// within the radius is left undecided (nullopt) for the general test.
+std::optional<bool> roundWithin(const btVector3& p, const btVector3& q, float radius, const btBoxShape& box,
+                                const btTransform& poseBox, float tolerance) {
+  const btTransform toBox = poseBox.inverse();
+  const btVector3 a = toBox * p;
+  const btVector3 b = toBox * q;
+  const btVector3 h = box.getHalfExtentsWithMargin();
+  const float grow = radius + tolerance;
+  if (!segmentMeetsBox(a, b, h + btVector3(grow, grow, grow))) return false;
+  if (segmentMeetsBox(a, b, h)) return true;
+  return std::nullopt;
+}
+
+// The core of a round shape in world space: a capsule's axis, a ball's centre.
+bool roundCore(const btConvexShape& s, const btTransform& pose, btVector3& p, btVector3& q, float& radius) {
+  if (s.getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+    p = q = pose.getOrigin();
+    radius = static_cast<const btSphereShape&>(s).getRadius();
+    return true;
+  }
+  if (s.getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+    const auto& capsule = static_cast<const btCapsuleShape&>(s);
+    btVector3 axis(0, 0, 0);
+    axis[capsule.getUpAxis()] = capsule.getHalfHeight();
+    p = pose * axis;
+    q = pose * -axis;
+    radius = capsule.getRadius();
+    return true;
+  }
+  return false;
 }
 
 const btConvexShape* asConvex(const btCollisionShape* s) {
@@ -87,6 +146,13 @@ bool convexWithin(const btConvexShape& a, const btTransform& poseA, const btConv
                   float tolerance) {
   if (a.getShapeType() == BOX_SHAPE_PROXYTYPE && b.getShapeType() == BOX_SHAPE_PROXYTYPE)
     return boxesWithin(static_cast<const btBoxShape&>(a), poseA, static_cast<const btBoxShape&>(b), poseB, tolerance);
+  btVector3 p, q;
+  float radius = 0;
+  if (b.getShapeType() == BOX_SHAPE_PROXYTYPE && roundCore(a, poseA, p, q, radius)) {
+    if (auto known = roundWithin(p, q, radius, static_cast<const btBoxShape&>(b), poseB, tolerance)) return *known;
+  } else if (a.getShapeType() == BOX_SHAPE_PROXYTYPE && roundCore(b, poseB, p, q, radius)) {
+    if (auto known = roundWithin(p, q, radius, static_cast<const btBoxShape&>(a), poseA, tolerance)) return *known;
+  }
   btGjkEpaSolver2::sResults res;
   btVector3 guess = poseB.getOrigin() - poseA.getOrigin();
   if (guess.length2() < 1e-12f) guess = btVector3(1, 0, 0);

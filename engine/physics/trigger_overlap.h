@@ -77,8 +77,9 @@ class TriggerOverlap : public btCollisionAlgorithm {
 bool overlapTestable(const btCollisionShape& shape);
 
 // Whether two convex shapes at these poses are apart by no more than `tolerance`
-// (negative: overlap by at least that much). Boxes are tested exactly by separating axes;
-// other pairs by GJK on their cores, margins added.
+// (0: they touch or overlap). Two boxes are tested exactly by separating axes, a capsule or
+// ball against a box from the box's frame; what that leaves open, and other pairs, by GJK
+// on the shapes' cores, margins added.
 bool convexWithin(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b,
                   const btTransform& poseB, float tolerance);
 

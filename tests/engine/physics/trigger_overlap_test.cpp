@@ -74,7 +74,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"AStandingCapsuleBrushingTheZone", Shape::Capsule, {0.74f, 0, 0}, {}, {}, true},
         // Lying along z above the zone: its round side comes down onto the top face.
         Case{"ALyingCapsuleJustAbove", Shape::Capsule, {0, 0.76f, 0}, {90, 0, 0}, {}, false},
-        Case{"ALyingCapsuleOnTheTop", Shape::Capsule, {0, 0.74f, 0}, {90, 0, 0}, {}, true}),
+        Case{"ALyingCapsuleOnTheTop", Shape::Capsule, {0, 0.74f, 0}, {90, 0, 0}, {}, true},
+        // Lying across the zone, both ends out: the axis itself passes through.
+        Case{"ACapsuleLyingThroughTheZone", Shape::Capsule, {0, 0.2f, 0}, {90, 0, 0}, {}, true},
+        // Lying askew past the zone's vertical edge, its round side 2 cm off, then 3 cm in.
+        Case{"ACapsulePastTheEdge", Shape::Capsule, {0.5f + 0.27f / kRoot2, 0, 0.5f + 0.27f / kRoot2}, {90, -45, 0},
+             {}, false},
+        Case{"ACapsuleOverTheEdge", Shape::Capsule, {0.5f + 0.22f / kRoot2, 0, 0.5f + 0.22f / kRoot2}, {90, -45, 0},
+             {}, true},
+        Case{"ABallInsideTheZone", Shape::Sphere, {0.1f, 0, 0}, {}, {}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class TriggerPairs : public PhysicsTest {};
