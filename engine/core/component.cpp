@@ -19,6 +19,7 @@ void Component::setEnabled(bool on) {
   if (enabled_ == on) return;
   enabled_ = on;
   if (!object_ || !object_->live_ || !object_->activeInHierarchy() || removed_) return;
+  if (on) world().mayStart(*this);
   if (on && awoken_ && !enabledCalled_) {
     enabledCalled_ = true;
     world().guard(*this, "OnEnable", [&] { onEnable(); });

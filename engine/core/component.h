@@ -92,6 +92,9 @@ class Component {
   bool started_ = false;
   bool enabledCalled_ = false;  // onEnable ran and onDisable has not
   bool removed_ = false;
+  // Not started, and out of the world's list of components to start until it is awake,
+  // enabled and on an active object (World::mayStart).
+  bool waitingToStart_ = false;
   uint8_t stepHandlers_ = kUpdate | kFixedUpdate;  // stepHandlers(), read once when added
   uint64_t order_ = 0;
   std::shared_ptr<LifeToken> life_ = std::make_shared<LifeToken>();

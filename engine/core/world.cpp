@@ -112,6 +112,13 @@ void World::wakeComponent(Component& c) {
     c.enabledCalled_ = true;
     guard(c, "OnEnable", [&] { c.onEnable(); });
   }
+  mayStart(c);
+}
+
+void World::mayStart(Component& c) {
+  if (!c.waitingToStart_ || c.removed_) return;
+  c.waitingToStart_ = false;
+  startable_.push_back(&c);
 }
 
 void World::wake(GameObject& o) {
@@ -328,7 +335,7 @@ void World::sweepRemovals() {
   for (auto& [tag, list] : tagIndex_)
     list.erase(std::remove_if(list.begin(), list.end(), [](GameObject* g) { return !g->life_->alive; }),
                list.end());
-  for (std::vector<Component*>* list : {&components_, &updaters_, &fixedUpdaters_, &unstarted_})
+  for (std::vector<Component*>* list : {&components_, &updaters_, &fixedUpdaters_, &unstarted_, &startable_})
     list->erase(std::remove_if(list->begin(), list->end(), [](Component* c) { return !c || !c->life_->alive; }),
                 list->end());
   for (const auto& g : objects_)
@@ -391,19 +398,28 @@ void World::tick(double frameSeconds) {
     time_.deltaTime = scaled;
   }
 
-  // 3. start handlers
+  // 3. start handlers, in creation order. A component that cannot start yet (asleep, off,
+  // or on an inactive object) waits outside the list until it may, so the ones that stay
+  // off for good (a closed panel's) cost nothing a frame.
+  if (!startable_.empty()) {
+    unstarted_.insert(unstarted_.end(), startable_.begin(), startable_.end());
+    startable_.clear();
+    std::sort(unstarted_.begin(), unstarted_.end(), [](Component* a, Component* b) { return a->order_ < b->order_; });
+  }
   size_t n = unstarted_.size();
-  bool anyStarted = false;
   for (size_t i = 0; i < n; ++i) {
     Component* c = unstarted_[i];
-    if (!c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
+    if (c->started_ || c->waitingToStart_) continue;
+    if (c->awoken_ && c->isActiveAndEnabled()) {
       c->started_ = true;
-      anyStarted = true;
       guard(*c, "Start", [&] { c->start(); });
+    } else if (!c->removed_) {
+      c->waitingToStart_ = true;
     }
   }
-  if (anyStarted)
-    unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(), [](Component* c) { return c->started_; }),
+  if (n > 0)
+    unstarted_.erase(std::remove_if(unstarted_.begin(), unstarted_.end(),
+                                    [](Component* c) { return c->started_ || c->waitingToStart_; }),
                      unstarted_.end());
 
   // 4. per-frame handlers
@@ -494,6 +510,7 @@ void World::clearScene() {
   updaters_.clear();
   fixedUpdaters_.clear();
   unstarted_.clear();
+  startable_.clear();
   tagIndex_.clear();
   roots_.clear();
   templates_.clear();

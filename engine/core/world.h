@@ -220,6 +220,9 @@ class World {
   void registerComponent(Component& c);
   void wake(GameObject& o);
   void wakeComponent(Component& c);
+  // A component waiting to start (awake and active again, or enabled) joins the next
+  // frame's start handlers.
+  void mayStart(Component& c);
   void tagChanged(GameObject& o, const std::string& oldTag);
   void markForRemoval(GameObject& o);
   void sweepRemovals();
@@ -241,6 +244,7 @@ class World {
   // The same, only those with a per-frame or per-step handler, and those not yet started:
   // a quiet frame walks these short lists instead of every component.
   std::vector<Component*> updaters_, fixedUpdaters_, unstarted_;
+  std::vector<Component*> startable_;  // back from waiting, joining unstarted_ next frame
   std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;
   std::vector<GameObject*> pendingRemoval_;
   std::vector<GameObject*> batchObjects_;

@@ -79,4 +79,50 @@ TEST(StepHandlers, AComponentAddedLaterOrSwitchedOnLateIsStartedAndUpdatedThen) 
                                                "hidden.update", "frames.update"}));
 }
 
+// Starts are kept off the frame's list while a component cannot start; however it comes
+// back (its object switched on, a parent switched on, itself enabled), it starts the next
+// frame, in creation order with the others, and once.
+class Named : public engine::Behaviour<Named> {
+ public:
+  std::string name;
+  void start() override { g_calls.push_back(name + ".start"); }
+};
+
+TEST(StepHandlers, ComponentsWaitingToStartStartInCreationOrderWhenTheyMay) {
+  g_calls.clear();
+  engine::World world;
+  auto& off = world.createObject("off");
+  off.setActive(false);
+  off.addComponent<Named>().name = "a";
+  auto& parent = world.createObject("parent");
+  parent.setActive(false);
+  auto& child = world.createObject("child", &parent);
+  child.addComponent<Named>().name = "b";
+  auto& disabled = world.createObject("disabled").addComponent<Named>();
+  disabled.name = "c";
+  disabled.setEnabled(false);
+  auto& flicker = world.createObject("flicker");
+  flicker.setActive(false);
+  flicker.addComponent<Named>().name = "d";
+  for (int i = 0; i < 3; ++i) world.tick(0.02);
+  EXPECT_TRUE(g_calls.empty());
+
+  // Brought back in the reverse of their creation order.
+  flicker.setActive(true);
+  flicker.setActive(false);  // off again before the frame: it keeps waiting
+  disabled.setEnabled(true);
+  parent.setActive(true);
+  off.setActive(true);
+  world.tick(0.02);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.start", "b.start", "c.start"}));
+
+  g_calls.clear();
+  off.setActive(false);
+  off.setActive(true);
+  flicker.setActive(true);
+  world.tick(0.02);
+  world.tick(0.02);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"d.start"}));
+}
+
 }  // namespace
