@@ -5,6 +5,11 @@
 #include <typeinfo>
 
 namespace engine {
+
+size_t detail::nextSystemSlot() {
+  static size_t next = 0;
+  return next++;
+}
 namespace {
 constexpr double kTimeSlack = 1e-9;
 
@@ -515,7 +520,7 @@ void World::clearScene() {
   roots_.clear();
   templates_.clear();
   batchObjects_.clear();
-  systemIndex_.clear();
+  systemSlots_.clear();
   // Systems go before the objects so their clean-up still sees them.
   systems_.clear();
   objects_.clear();

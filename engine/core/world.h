@@ -20,7 +20,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -57,6 +56,17 @@ class System {
  protected:
   World& world_;
 };
+
+namespace detail {
+// Each kind of system has a small number of its own, handed out on first use, so a world
+// finds its system of a kind by index: it is asked for one many times a frame.
+size_t nextSystemSlot();
+template <class T>
+size_t systemSlot() {
+  static const size_t slot = nextSystemSlot();
+  return slot;
+}
+}  // namespace detail
 
 enum class AppEvent { Pause, Resume, Quit };
 
@@ -177,18 +187,19 @@ class World {
   // --- systems ---
   template <class T>
   T& system() {
-    auto it = systemIndex_.find(typeid(T));
-    if (it != systemIndex_.end()) return static_cast<T&>(*it->second);
+    const size_t slot = detail::systemSlot<T>();
+    if (slot < systemSlots_.size() && systemSlots_[slot]) return static_cast<T&>(*systemSlots_[slot]);
     auto s = std::make_unique<T>(*this);
     T& ref = *s;
-    systemIndex_[typeid(T)] = s.get();
+    if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
+    systemSlots_[slot] = s.get();
     systems_.push_back(std::move(s));
     return ref;
   }
   template <class T>
   T* findSystem() const {
-    auto it = systemIndex_.find(typeid(T));
-    return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    const size_t slot = detail::systemSlot<T>();
+    return slot < systemSlots_.size() ? static_cast<T*>(systemSlots_[slot]) : nullptr;
   }
 
   // Runs one handler of a component; a failure is logged as "Type.Handler: what".
@@ -261,7 +272,7 @@ class World {
   std::string sceneName_;
   std::string pendingScene_;
   std::vector<std::unique_ptr<System>> systems_;
-  std::unordered_map<std::type_index, System*> systemIndex_;
+  std::vector<System*> systemSlots_;  // by detail::systemSlot<T>(), null where none
   std::vector<std::function<void(AppEvent)>> appListeners_;
   std::vector<std::function<void()>> frameListeners_;
 };
