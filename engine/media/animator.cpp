@@ -22,6 +22,15 @@ auto get(const Map& m, std::string_view name) -> typename Map::mapped_type {
 }  // namespace
 
 void Animator::setBool(std::string_view name, bool value) { put(bools_, name, value); }
+void Animator::bindAndSet(AnimatorBool& p, bool value) {
+  // A map node never moves and the parameters are never erased, so the slot lasts as long
+  // as this animator's storage does (see Identity).
+  auto it = bools_.find(p.name_);
+  if (it == bools_.end()) it = bools_.emplace(p.name_, value).first;
+  p.slot_ = &it->second;
+  p.owner_ = identity_.value();
+  *p.slot_ = value;
+}
 bool Animator::getBool(std::string_view name) const { return get(bools_, name); }
 void Animator::setFloat(std::string_view name, float value) { put(floats_, name, value); }
 float Animator::getFloat(std::string_view name) const { return get(floats_, name); }

@@ -4,9 +4,12 @@
 // goals for hands and feet. Each frame, after the per-frame handlers, every enabled
 // animator on an active object runs its IK pass: onAnimatorIK(0) on the components of its
 // object, which set the goals for that frame.
+#include <atomic>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -28,6 +31,23 @@ struct IKGoalState {
   float rotationWeight = 0;
 };
 
+// A bool parameter named once, for a component that sets it every frame: after its first
+// use with an animator it sets that animator's value without a name search. Used with
+// another animator (a spawned copy, a reassigned reference) it finds its slot there and
+// keeps that one instead. It holds no reference: an animator that is gone is never touched.
+class AnimatorBool {
+ public:
+  explicit AnimatorBool(std::string name) : name_(std::move(name)) {}
+  const std::string& name() const { return name_; }
+
+ private:
+  friend class Animator;
+  std::string name_;
+  // Identity of the animator `slot_` lives in (0: none yet).
+  uint64_t owner_ = 0;
+  bool* slot_ = nullptr;
+};
+
 class Animator : public Behaviour<Animator> {
  public:
   // The animation asset the front end poses the model with (scene content).
@@ -40,6 +60,14 @@ class Animator : public Behaviour<Animator> {
   // Parameters: a missing one reads false / 0; setting one never declared creates it. Each
   // kind has its own names.
   void setBool(std::string_view name, bool value);
+  // The same as by name, without the search once `parameter` knows this animator: a
+  // parameter never set is created by the first set, not by making the handle.
+  void setBool(AnimatorBool& parameter, bool value) {
+    if (parameter.owner_ == identity_.value() && parameter.slot_)
+      *parameter.slot_ = value;
+    else
+      bindAndSet(parameter, value);
+  }
   bool getBool(std::string_view name) const;
   void setFloat(std::string_view name, float value);
   float getFloat(std::string_view name) const;
@@ -80,6 +108,29 @@ class Animator : public Behaviour<Animator> {
  private:
   friend class AnimatorSystem;
   IKGoalState& goal(AvatarIKGoal g) { return goals_[static_cast<int>(g)]; }
+  // setBool through a handle that does not know this animator yet.
+  void bindAndSet(AnimatorBool& parameter, bool value);
+  // A number no other animator in the process has, not even a copy of this one (a copy
+  // has its own parameter storage), so a handle can tell whose slot it holds. Taken again
+  // when the parameters are assigned over, since their storage is then rebuilt.
+  class Identity {
+   public:
+    Identity() : value_(next()) {}
+    Identity(const Identity&) : value_(next()) {}
+    Identity& operator=(const Identity&) {
+      value_ = next();
+      return *this;
+    }
+    uint64_t value() const { return value_; }
+
+   private:
+    static uint64_t next() {
+      static std::atomic<uint64_t> counter{0};
+      return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+    }
+    uint64_t value_;
+  };
+  Identity identity_;
   std::map<std::string, bool, std::less<>> bools_;
   std::map<std::string, float, std::less<>> floats_;
   std::map<std::string, int, std::less<>> ints_;

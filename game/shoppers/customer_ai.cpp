@@ -94,6 +94,7 @@ void CustomerAI::awake() {
 }
 
 bool CustomerAI::partsPresent() {
+  if (MySelf && Tangan && navMeshAgent && animator) return true;
   std::string missing;
   auto need = [&missing](bool present, const char* name) {
     if (present) return;
@@ -115,8 +116,9 @@ bool CustomerAI::partsPresent() {
 
 void CustomerAI::update() {
   if (!partsPresent()) return;
+  const engine::GameObject* cashier = world().findWithTag("Cashier");
   if (HasPickedItem()) {
-    MoveToCashier();
+    headForCashier(cashier);
   } else if (Table* table = selectedTable.get()) {
     if (!IsAtTable(*table)) {
       if (world().time().time - tableChosenAt_ > kTableTimeout) {
@@ -130,11 +132,11 @@ void CustomerAI::update() {
       MoveToNextTableWithItems();
     } else {
       SelectAndPickStoredItem();
-      MoveToCashier();
+      headForCashier(cashier);
       navMeshAgent->isStopped = false;
     }
   }
-  if (IsInCashierQueue() && isInQueue) MaintainDistanceInCashierQueue();
+  if (inCashierZone(cashier) && isInQueue) keepQueueSpacing(*cashier);
   UpdateAnimations();
 }
 
@@ -208,12 +210,13 @@ void CustomerAI::SelectAndPickStoredItem() {
       .append(engine::tween::rotateTo(*item, kPickTurnFirst, kPickTurnHalf))
       .append(engine::tween::rotateTo(*item, kPickTurnSecond, kPickTurnHalf));
   item->setParent(&hand, true);
-  animator->setBool("AmbilBarang", true);
+  animator->setBool(taking_, true);
   inventory.emplace_back(item);
 }
 
-void CustomerAI::MoveToCashier() {
-  engine::GameObject* cashier = world().findWithTag("Cashier");
+void CustomerAI::MoveToCashier() { headForCashier(world().findWithTag("Cashier")); }
+
+void CustomerAI::headForCashier(const engine::GameObject* cashier) {
   if (!cashier) return;
   const float r = minDistanceBetweenCustomers;
   const engine::Vec3 ahead = transform().position() + transform().forward() * r;
@@ -266,17 +269,27 @@ void CustomerAI::payAndLeave() {
   GameManagers::instance->AddMoney(kPrice);
 }
 
-engine::Vec3 CustomerAI::GetQueueStartPosition() const {
-  engine::GameObject* cashier = world().findWithTag("Cashier");
+engine::Vec3 CustomerAI::GetQueueStartPosition() const { return queueStartFrom(world().findWithTag("Cashier")); }
+
+engine::Vec3 CustomerAI::queueStartFrom(const engine::GameObject* cashier) const {
   engine::Vec3 at = cashier ? cashier->transform().position() : engine::Vec3{};
   return at + engine::Vec3::up() * (minDistanceBetweenCustomers * 0.5f);
 }
 
-bool CustomerAI::IsInCashierQueue() const {
-  engine::GameObject* cashier = world().findWithTag("Cashier");
+bool CustomerAI::IsInCashierQueue() const { return inCashierZone(world().findWithTag("Cashier")); }
+
+bool CustomerAI::inCashierZone(const engine::GameObject* cashier) const {
   if (!cashier) return false;
   return engine::distance(MySelf->transform().position(), cashier->transform().position()) <
          minDistanceBetweenCustomers;
+}
+
+engine::PhysicsWorld& CustomerAI::physics() const {
+  if (physicsOf_ != &world()) {
+    physics_ = &world().system<engine::PhysicsWorld>();
+    physicsOf_ = &world();
+  }
+  return *physics_;
 }
 
 bool CustomerAI::customerInSphere(engine::Vec3 centre, float radius,
@@ -286,7 +299,7 @@ bool CustomerAI::customerInSphere(engine::Vec3 centre, float radius,
   filter.hitTriggers = true;
   bool unsure = false;
   // The physics' bounds narrow the crowd down to the few shapes near; those are measured here.
-  for (const engine::Collider* c : world().system<engine::PhysicsWorld>().collidersNear(centre, radius, filter)) {
+  for (const engine::Collider* c : physics().collidersNear(centre, radius, filter)) {
     const engine::GameObject& other = c->gameObject();
     if (&other == &self || !other.compareTag("Customer")) continue;
     const Overlap o = sphereMeets(*c, centre, radius);
@@ -300,7 +313,7 @@ bool CustomerAI::customerInSphereByPhysics(engine::Vec3 centre, float radius,
                                            const engine::GameObject& self) const {
   engine::QueryFilter filter;
   filter.hitTriggers = true;
-  for (engine::Collider* c : world().system<engine::PhysicsWorld>().overlapSphere(centre, radius, filter)) {
+  for (engine::Collider* c : physics().overlapSphere(centre, radius, filter)) {
     const engine::GameObject& other = c->gameObject();
     if (&other != &self && other.compareTag("Customer")) return true;
   }
@@ -308,17 +321,17 @@ bool CustomerAI::customerInSphereByPhysics(engine::Vec3 centre, float radius,
 }
 
 void CustomerAI::setWalkIdle(bool walk, bool idle) {
-  animator->setBool("Walk", walk);
-  animator->setBool("Idle", idle);
+  animator->setBool(walk_, walk);
+  animator->setBool(idle_, idle);
 }
 
 void CustomerAI::UpdateAnimations() {
   const bool moving = navMeshAgent->velocity().length() > 0.1f;
   const bool carrying = HasPickedItem();
-  animator->setBool("Walk", !carrying && moving);
-  animator->setBool("Idle", !moving);
-  animator->setBool("AmbilBarang", false);
-  animator->setBool("AmbilBarangJalan", carrying && moving);
+  animator->setBool(walk_, !carrying && moving);
+  animator->setBool(idle_, !moving);
+  animator->setBool(taking_, false);
+  animator->setBool(walkingWithGood_, carrying && moving);
 }
 
 void CustomerAI::onTriggerEnter(engine::Collider& other) {

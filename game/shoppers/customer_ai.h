@@ -16,6 +16,7 @@
 
 namespace engine {
 class Collider;
+class PhysicsWorld;
 }
 
 namespace game {
@@ -125,12 +126,30 @@ class CustomerAI : public engine::Behaviour<CustomerAI> {
   void setWalkIdle(bool walk, bool idle);
   // The body, hand, agent and animator are all there; says once which are not.
   bool partsPresent();
+  // The frame step's parts that need the "Cashier" object, given the one found at the start
+  // of the step (none: null). Nothing in a step retags or removes objects, so one search
+  // answers for the whole step.
+  void headForCashier(const engine::GameObject* cashier);
+  bool inCashierZone(const engine::GameObject* cashier) const;
+  engine::Vec3 queueStartFrom(const engine::GameObject* cashier) const;
+  void keepQueueSpacing(const engine::GameObject& cashier);
+  // The world's physics, found once (systems live as long as their world).
+  engine::PhysicsWorld& physics() const;
 
   int queueNumber_ = 1;
   // When the current table was chosen (world time).
   double tableChosenAt_ = 0;
   // A missing body, hand, agent or animator has been reported.
   bool partsReported_ = false;
+  // The four animation parameters, set every frame.
+  engine::media::AnimatorBool walk_{"Walk"};
+  engine::media::AnimatorBool idle_{"Idle"};
+  engine::media::AnimatorBool taking_{"AmbilBarang"};
+  engine::media::AnimatorBool walkingWithGood_{"AmbilBarangJalan"};
+  // physics(): the system and the world it was found in (a copy made for another world
+  // finds that world's).
+  mutable engine::PhysicsWorld* physics_ = nullptr;
+  mutable const engine::World* physicsOf_ = nullptr;
 };
 
 }  // namespace game

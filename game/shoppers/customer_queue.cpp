@@ -35,8 +35,11 @@ std::vector<engine::GameObject*> CustomerAI::SortCustomersByArrivalTime() const 
 }
 
 void CustomerAI::MaintainDistanceInCashierQueue() {
-  if (!world().findWithTag("Cashier")) return;
-  const engine::Vec3 start = GetQueueStartPosition();
+  if (const engine::GameObject* cashier = world().findWithTag("Cashier")) keepQueueSpacing(*cashier);
+}
+
+void CustomerAI::keepQueueSpacing(const engine::GameObject& cashier) {
+  const engine::Vec3 start = queueStartFrom(&cashier);
   const float d = minDistanceBetweenCustomers;
   const float o = arrivalOffset;
   const float q = static_cast<float>(queueNumber_);
