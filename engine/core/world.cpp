@@ -270,7 +270,7 @@ void World::tagChanged(GameObject& o, const std::string& oldTag) {
 }
 
 GameObject* World::findWithTag(std::string_view tag) const {
-  auto it = tagIndex_.find(std::string(tag));
+  auto it = tagIndex_.find(tag);
   if (it == tagIndex_.end()) return nullptr;
   for (GameObject* o : it->second)
     if (o->activeInHierarchy_ && o->live_) return o;
@@ -279,7 +279,7 @@ GameObject* World::findWithTag(std::string_view tag) const {
 
 std::vector<GameObject*> World::findAllWithTag(std::string_view tag) const {
   std::vector<GameObject*> out;
-  auto it = tagIndex_.find(std::string(tag));
+  auto it = tagIndex_.find(tag);
   if (it == tagIndex_.end()) return out;
   for (GameObject* o : it->second)
     if (o->activeInHierarchy_ && o->live_) out.push_back(o);

@@ -256,7 +256,12 @@ class World {
   // a quiet frame walks these short lists instead of every component.
   std::vector<Component*> updaters_, fixedUpdaters_, unstarted_;
   std::vector<Component*> startable_;  // back from waiting, joining unstarted_ next frame
-  std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;
+  // Searched by a tag's text as it is given, without making a string of it.
+  struct TagHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view tag) const { return std::hash<std::string_view>()(tag); }
+  };
+  std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagIndex_;
   std::vector<GameObject*> pendingRemoval_;
   std::vector<GameObject*> batchObjects_;
   int batchDepth_ = 0;
