@@ -1,6 +1,9 @@
 #include "engine/physics/trigger_overlap.h"
 
-#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
+#include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include <algorithm>
 #include <cmath>
@@ -75,17 +78,23 @@ bool segmentMeetsBox(const btVector3& p, const btVector3& q, const btVector3& h)
   return true;
 }
 
+// How far Bullet looks for a convex pair's closest points (its contact breaking distance).
+constexpr float kContactReach = 0.02f;
+// Past the touch distance by this much a pair is apart whatever the rounding of the
+// general test: only pairs nearer than that are left to it.
+constexpr float kClearMiss = 0.01f;
+
 // A capsule (or ball: a capsule without length) against a box, answered from the box's
-// frame where it is plain: a core that misses the box grown by the radius is apart, one
-// that meets the box itself overlaps. Only a core passing the box's edges or corners
-// within the radius is left undecided (nullopt) for the general test.
+// frame where it is plain: a core that clearly misses the box grown by the radius is apart,
+// one that meets the box itself overlaps. A core passing nearer is left undecided
+// (nullopt) for the general test.
 std::optional<bool> roundWithin(const btVector3& p, const btVector3& q, float radius, const btBoxShape& box,
                                 const btTransform& poseBox, float tolerance) {
   const btTransform toBox = poseBox.inverse();
   const btVector3 a = toBox * p;
   const btVector3 b = toBox * q;
   const btVector3 h = box.getHalfExtentsWithMargin();
-  const float grow = radius + tolerance;
+  const float grow = radius + tolerance + kClearMiss;
   if (!segmentMeetsBox(a, b, h + btVector3(grow, grow, grow))) return false;
   if (segmentMeetsBox(a, b, h)) return true;
   return std::nullopt;
@@ -140,6 +149,14 @@ void forEachPart(const btCollisionObjectWrapper& w, F&& visit) {
   }
 }
 
+// Two boxes, or two balls, touch while they overlap (Bullet finds their contact points
+// afresh each step, only where they overlap). Any other pair touches within the touch
+// distance, as Bullet keeps contact points for it up to there.
+bool onlyOverlapTouches(const btConvexShape& a, const btConvexShape& b) {
+  const int type = a.getShapeType();
+  return type == b.getShapeType() && (type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE);
+}
+
 }  // namespace
 
 bool convexWithin(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b, const btTransform& poseB,
@@ -153,13 +170,19 @@ bool convexWithin(const btConvexShape& a, const btTransform& poseA, const btConv
   } else if (a.getShapeType() == BOX_SHAPE_PROXYTYPE && roundCore(b, poseB, p, q, radius)) {
     if (auto known = roundWithin(p, q, radius, static_cast<const btBoxShape&>(a), poseA, tolerance)) return *known;
   }
-  btGjkEpaSolver2::sResults res;
-  btVector3 guess = poseB.getOrigin() - poseA.getOrigin();
-  if (guess.length2() < 1e-12f) guess = btVector3(1, 0, 0);
-  if (btGjkEpaSolver2::Distance(&a, poseA, &b, poseB, guess, res))
-    return res.distance - a.getMargin() - b.getMargin() <= tolerance;
-  // The cores themselves overlap; a failed search (degenerate shapes) touches nothing.
-  return res.status == btGjkEpaSolver2::sResults::Penetrating;
+  // Bullet's own closest points for convex pairs, asked as its contact search asks them,
+  // so a pair near the touch distance comes out on the same side as it always did.
+  btVoronoiSimplexSolver simplex;
+  btGjkEpaPenetrationDepthSolver depth;
+  btGjkPairDetector gjk(&a, &b, &simplex, &depth);
+  btDiscreteCollisionDetectorInterface::ClosestPointInput input;
+  input.m_transformA = poseA;
+  input.m_transformB = poseB;
+  const float reach = a.getMargin() + b.getMargin() + kContactReach;
+  input.m_maximumDistanceSquared = reach * reach;
+  btPointCollector found;
+  gjk.getClosestPoints(input, found, nullptr);
+  return found.m_hasResult && found.m_distance <= tolerance;
 }
 
 bool overlapTestable(const btCollisionShape& shape) {
@@ -208,22 +231,22 @@ TriggerOverlap::~TriggerOverlap() {
 
 void TriggerOverlap::processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                                       const btDispatcherInfo&, btManifoldResult*) {
-  tested_.clear();
+  touching_.clear();
   forEachPart(*body0, [&](const Part& p0) {
     btVector3 lo0, hi0;
     p0.shape->getAabb(p0.pose, lo0, hi0);
     forEachPart(*body1, [&](const Part& p1) {
       const ChildPair pair{p0.index, p1.index};
-      // A pair touching before keeps touching until it parts by more than the touch distance.
-      const bool was = std::find(touching_.begin(), touching_.end(), pair) != touching_.end();
-      const float tolerance = was ? kTouchDistance : 0.0f;
+      const float tolerance = onlyOverlapTouches(*p0.shape, *p1.shape) ? 0.0f : kTouchDistance;
+      // A compound's child is only tested where its bounds overlap the other side's, as
+      // Bullet's compound search does: a ball hovering 3 mm over a box does not touch it.
+      const bool child = p0.index >= 0 || p1.index >= 0;
       btVector3 lo1, hi1;
       p1.shape->getAabb(p1.pose, lo1, hi1);
-      if (!aabbsMeet(lo0, hi0, lo1, hi1, tolerance)) return;
-      if (convexWithin(*p0.shape, p0.pose, *p1.shape, p1.pose, tolerance)) tested_.push_back(pair);
+      if (!aabbsMeet(lo0, hi0, lo1, hi1, child ? 0.0f : tolerance)) return;
+      if (convexWithin(*p0.shape, p0.pose, *p1.shape, p1.pose, tolerance)) touching_.push_back(pair);
     });
   });
-  touching_.swap(tested_);
 }
 
 }  // namespace engine::physics_detail

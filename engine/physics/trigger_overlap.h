@@ -11,8 +11,8 @@
 
 namespace engine::physics_detail {
 
-// Surfaces this close count as touching; a trigger pair that overlapped stays touching until
-// it parts by more than this (Bullet keeps resting contacts about this near).
+// Surfaces this close count as touching (Bullet keeps resting contacts about this near);
+// two boxes, or two balls, only while they overlap.
 constexpr float kTouchDistance = 0.005f;
 
 // Two shapes that overlap: a compound's child index, or -1 for an object's own shape.
@@ -70,7 +70,6 @@ class TriggerOverlap : public btCollisionAlgorithm {
   const btCollisionObject* object0_;
   const btCollisionObject* object1_;
   std::vector<ChildPair> touching_;
-  std::vector<ChildPair> tested_;  // the pass being taken, swapped with touching_
 };
 
 // Whether an overlap test can answer for this shape: a convex shape, or a compound of them.
@@ -78,8 +77,8 @@ bool overlapTestable(const btCollisionShape& shape);
 
 // Whether two convex shapes at these poses are apart by no more than `tolerance`
 // (0: they touch or overlap). Two boxes are tested exactly by separating axes, a capsule or
-// ball against a box from the box's frame; what that leaves open, and other pairs, by GJK
-// on the shapes' cores, margins added.
+// ball clearly in or clearly away from a box from the box's frame; the rest by Bullet's
+// closest points, as its contact search finds them.
 bool convexWithin(const btConvexShape& a, const btTransform& poseA, const btConvexShape& b,
                   const btTransform& poseB, float tolerance);
 

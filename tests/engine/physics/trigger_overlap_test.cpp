@@ -1,7 +1,8 @@
-// Whether something is inside a trigger is decided by an overlap test of the two shapes:
-// at and just short of touching, for boxes turned so only an edge or a corner reaches in,
-// for round shapes by a box's corner (where their bounds already overlap), for the children
-// of a body one by one, and a pair that touched parting only past the touch distance.
+// Whether something is inside a trigger is decided by an overlap test of the two shapes, as
+// Bullet's contact search decided it (boxes must overlap, round shapes come within 5 mm once
+// their bounds meet): at and just short of touching, for boxes turned so only an edge or a
+// corner reaches in, for round shapes by a box's corner (where their bounds already
+// overlap), and for the children of a body one by one.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -72,6 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ABallByTheCornerMissesIt", Shape::Sphere, {0.87f, 0.87f, 0}, {}, {}, false},
         Case{"AStandingCapsuleBesideTheZone", Shape::Capsule, {0.76f, 0, 0}, {}, {}, false},
         Case{"AStandingCapsuleBrushingTheZone", Shape::Capsule, {0.74f, 0, 0}, {}, {}, true},
+        // A body's round shape counts within the touch distance once its bounds reach in: a
+        // tilted capsule's bounds hang below its lowest point, here 3 mm over the top, then 13.
+        Case{"ATiltedCapsuleWithinTheTouchDistance", Shape::Capsule, {-0.5303f, 1.2833f, 0}, {0, 0, 45}, {}, true},
+        Case{"ATiltedCapsulePastTheTouchDistance", Shape::Capsule, {-0.5303f, 1.2933f, 0}, {0, 0, 45}, {}, false},
+        // Upright 3 mm beside the zone its bounds are apart: not touching.
+        Case{"AStandingCapsuleJustBeside", Shape::Capsule, {0.753f, 0, 0}, {}, {}, false},
         // Lying along z above the zone: its round side comes down onto the top face.
         Case{"ALyingCapsuleJustAbove", Shape::Capsule, {0, 0.76f, 0}, {90, 0, 0}, {}, false},
         Case{"ALyingCapsuleOnTheTop", Shape::Capsule, {0, 0.74f, 0}, {90, 0, 0}, {}, true},
@@ -106,25 +113,21 @@ TEST_F(TriggerPairs, EachColliderOfABodyIsInsideOrNotOnItsOwn) {
   EXPECT_EQ(received("Zone"), (std::vector<std::string>{"Zone trigger-stay Front", "Zone trigger-enter Back"}));
 }
 
-TEST_F(TriggerPairs, OnceInsideAVisitorLeavesOnlyWhenItPartsByMoreThanTheTouchDistance) {
+TEST_F(TriggerPairs, WhatPartsFromAZoneLeavesItAtOnce) {
   auto& zone = box("Zone", {0, 0, 0}, {1, 1, 1}, true);
   listen(zone.gameObject());
-  auto& visitor = box("Visitor", {0.99f, 0, 0}, {1, 1, 1});
-  visitor.gameObject().addComponent<engine::Rigidbody>().isKinematic = true;
+  auto& crate = box("Crate", {0.99f, 0, 0}, {1, 1, 1});
+  crate.gameObject().addComponent<engine::Rigidbody>().isKinematic = true;
+  auto& ball = make("Ball", {0, 0.99f, 0});
+  ball.addComponent<engine::Rigidbody>().isKinematic = true;
+  ball.addComponent<engine::SphereCollider>().radius = 0.5f;
   frames(1);
-  ASSERT_EQ(received("Zone"), (std::vector<std::string>{"Zone trigger-enter Visitor"}));
+  ASSERT_EQ(received("Zone"), (std::vector<std::string>{"Zone trigger-enter Crate", "Zone trigger-enter Ball"}));
   take();
-  visitor.transform().setPosition({1.003f, 0, 0});  // 3 mm apart: still touching
+  crate.transform().setPosition({1.003f, 0, 0});  // 3 mm apart: both gone, their bounds too
+  ball.transform().setPosition({0, 1.003f, 0});
   frames(1);
-  EXPECT_EQ(received("Zone"), (std::vector<std::string>{"Zone trigger-stay Visitor"}));
-  take();
-  visitor.transform().setPosition({1.01f, 0, 0});  // a centimetre: gone
-  frames(1);
-  EXPECT_EQ(received("Zone"), (std::vector<std::string>{"Zone trigger-exit Visitor"}));
-  take();
-  visitor.transform().setPosition({1.003f, 0, 0});  // back within 3 mm, not overlapping: not in
-  frames(1);
-  EXPECT_TRUE(received("Zone").empty());
+  EXPECT_EQ(received("Zone"), (std::vector<std::string>{"Zone trigger-exit Crate", "Zone trigger-exit Ball"}));
 }
 
 }  // namespace
