@@ -13,13 +13,16 @@ void NavMeshAgent::onDisable() {
   if (auto* nav = world().findSystem<NavSystem>()) nav->removeAgent(*this);
 }
 
-bool NavMeshAgent::SetDestination(Vec3 target) {
-  return world().system<NavSystem>().setDestination(*this, target);
+NavSystem& NavMeshAgent::nav() {
+  // Game code calls SetDestination every frame; a registered agent knows its system.
+  return state_.system ? *state_.system : world().system<NavSystem>();
 }
 
-void NavMeshAgent::ResetPath() { world().system<NavSystem>().resetPath(*this); }
+bool NavMeshAgent::SetDestination(Vec3 target) { return nav().setDestination(*this, target); }
 
-bool NavMeshAgent::Warp(Vec3 position) { return world().system<NavSystem>().warp(*this, position); }
+void NavMeshAgent::ResetPath() { nav().resetPath(*this); }
+
+bool NavMeshAgent::Warp(Vec3 position) { return nav().warp(*this, position); }
 
 }  // namespace engine
 

@@ -78,6 +78,8 @@ class NavMeshAgent : public Behaviour<NavMeshAgent> {
 
  private:
   friend class NavSystem;
+  // The scene's navigation system.
+  NavSystem& nav();
   // Working state; a copy (a spawned template) starts fresh.
   struct State {
     State() = default;
@@ -132,6 +134,14 @@ class NavMeshAgent : public Behaviour<NavMeshAgent> {
     NavPathStatus status = NavPathStatus::Invalid;
     // Seconds since the crowd last found another agent within this one's query range.
     float sinceNeighbour = 0;
+    // At rest, and the last crowd step left it exactly where it was.
+    bool still = false;
+    // Sitting out this crowd step (see NavSystem::settle).
+    bool settled = false;
+    // While settled: another agent is within the query range (the crowd does not look).
+    bool settledNeighbour = false;
+    // The system this agent is registered with (saves looking it up on every call).
+    NavSystem* system = nullptr;
   };
   State state_;
 };

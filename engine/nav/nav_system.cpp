@@ -6,6 +6,7 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/core/log.h"
@@ -40,6 +41,10 @@ constexpr float kSlideLimit = 0.75f;
 // on and off frame by frame.
 constexpr float kQueryRangeRadii = 8.0f;
 constexpr float kAvoidLingerSeconds = 0.5f;
+// An agent at rest sits out the crowd's step while no agent that may move is nearer than
+// their two radii and this (plus twice what the other may cover in the step): only a touch
+// could move it, and none can come before it takes part again.
+constexpr float kSettleClearance = 1.0f;
 
 Vec3 toVec(const float* p) { return {p[0], p[1], p[2]}; }
 
@@ -47,7 +52,9 @@ std::string agentName(const NavMeshAgent& agent) {
   return "NavMeshAgent on '" + agent.gameObject().path() + "'";
 }
 
-dtCrowdAgentParams paramsFor(const NavMeshAgent& a, bool finalApproach, bool avoid) {
+// `shortcuts`: the crowd looks past the next corner for a straight way to the one after.
+dtCrowdAgentParams paramsFor(const NavMeshAgent& a, bool finalApproach, bool avoid,
+                             bool shortcuts) {
   dtCrowdAgentParams p{};
   p.radius = std::max(0.01f, a.radius);
   p.height = std::max(0.01f, a.height);
@@ -55,7 +62,8 @@ dtCrowdAgentParams paramsFor(const NavMeshAgent& a, bool finalApproach, bool avo
   p.maxSpeed = std::max(0.0f, a.speed);
   p.collisionQueryRange = p.radius * kQueryRangeRadii;
   p.pathOptimizationRange = p.radius * 30.0f;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_TOPO;
+  if (shortcuts) p.updateFlags |= DT_CROWD_OPTIMIZE_VIS;
   // Avoidance also shies from walls, and separation from agents metres away: near a goal
   // beside a table or another agent both make the walker creep and dither short of it. The
   // last stretch is walked straight; agents still never overlap (the crowd's collision pass).
@@ -89,6 +97,13 @@ bool avoids(bool walking, float sinceNeighbour) {
   return walking && sinceNeighbour < kAvoidLingerSeconds;
 }
 
+// Whether the crowd should look for a shortcut this step. It casts a ray to the corner after
+// the next one; with a single corner ahead (the goal, walked straight at) there is nothing
+// to cut, so only a path that turned last step, or one about to be (re)planned, looks.
+bool looksForShortcut(const dtCrowdAgent& ag, bool requesting) {
+  return requesting || ag.targetState != DT_CROWDAGENT_TARGET_VALID || ag.ncorners >= 2;
+}
+
 bool planning(const dtCrowdAgent& ag) {
   return ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
          ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
@@ -108,6 +123,7 @@ NavSystem::NavSystem(World& world) : System(world) {}
 NavSystem::~NavSystem() {
   for (NavMeshAgent* a : agents_) {
     a->state_.registered = false;
+    a->state_.system = nullptr;
     a->state_.crowdIndex = -1;
   }
   crowd_.reset();
@@ -153,7 +169,9 @@ void NavSystem::makeCrowd(int capacity) {
   // cell is as wide as that range, so a query reads 2 x 2 to 3 x 3 cells, not 6 x 6 (the
   // shop's grid of 1.5 m cells under 4 m queries). Detour also widens its search for an
   // agent's polygon by the same radius, which only matters where polygons are lost (a
-  // rebuild, after which everyone is placed anew anyway).
+  // rebuild, after which everyone is placed anew anyway). Wider cells cost less still (1.5 %
+  // of the frame at 100 shoppers) but change which neighbours a query keeps where more than
+  // 32 agents stand within its square, so they stay as they are.
   const float gridRadius = std::max(maxRadius, maxRadius * kQueryRangeRadii / 3.0f);
   if (!c->crowd || !c->crowd->init(capacity, gridRadius, mesh_.detourMesh())) {
     log::error("Navigation crowd could not be created.");
@@ -174,6 +192,7 @@ void NavSystem::makeCrowd(int capacity) {
 void NavSystem::addAgent(NavMeshAgent& agent) {
   if (agent.state_.registered) return;
   agent.state_.registered = true;
+  agent.state_.system = this;
   agents_.push_back(&agent);
   if (crowd_) place(agent, agent.transform().position());
 }
@@ -182,6 +201,7 @@ void NavSystem::removeAgent(NavMeshAgent& agent) {
   if (!agent.state_.registered) return;
   leaveCrowd(agent);
   agent.state_.registered = false;
+  agent.state_.system = nullptr;
   agents_.erase(std::remove(agents_.begin(), agents_.end(), &agent), agents_.end());
 }
 
@@ -191,6 +211,7 @@ void NavSystem::leaveCrowd(NavMeshAgent& agent) {
   s.crowdIndex = -1;
   s.velocity = Vec3{};
   s.stoppedApplied = false;
+  s.still = s.settled = false;
   s.needsRequest = s.hasTarget && !s.arrived;
 }
 
@@ -208,8 +229,10 @@ bool NavSystem::place(NavMeshAgent& agent, Vec3 position) {
   if (s.crowdIndex >= 0) crowd_->crowd->removeAgent(s.crowdIndex);
   // Nothing known yet of the neighbours here: it avoids until the crowd has looked.
   s.sinceNeighbour = 0;
+  s.still = s.settled = false;
+  const bool walking = s.hasTarget && !s.arrived && !agent.isStopped;
   dtCrowdAgentParams params =
-      paramsFor(agent, s.finalApproach, avoids(s.hasTarget && !s.arrived && !agent.isStopped, s.sinceNeighbour));
+      paramsFor(agent, s.finalApproach, avoids(walking, s.sinceNeighbour), true);
   const float p[3] = {snapped->x, snapped->y, snapped->z};
   int index = crowd_->crowd->addAgent(p, &params);
   if (index < 0) {
@@ -350,15 +373,92 @@ void NavSystem::afterUpdate(float dt) {
     sync(a);
   }
   if (dt <= 0) return;
+  settle(dt);
   crowd_->crowd->update(dt, nullptr);
   for (size_t i = 0; i < agents_.size(); ++i)
     if (agents_[i]->state_.crowdIndex >= 0) readBack(*agents_[i], dt);
 }
 
+void NavSystem::settle(float dt) {
+  // Where everyone in the crowd stands, and whether it is a candidate: at rest, and the
+  // last step left it exactly where it was.
+  spots_.clear();
+  size_t candidates = 0;
+  for (NavMeshAgent* a : agents_) {
+    const auto& s = a->state_;
+    if (s.crowdIndex < 0) continue;
+    const dtCrowdAgent* ag = crowd_->crowd->getAgent(s.crowdIndex);
+    if (!ag->active) continue;
+    Spot spot{a, ag->npos[0], ag->npos[1], ag->npos[2], ag->params.radius, ag->params.height,
+              ag->params.maxSpeed * dt, false};
+    spot.resting = s.still && ag->state == DT_CROWDAGENT_STATE_WALKING &&
+                   ag->targetState == DT_CROWDAGENT_TARGET_NONE && dtVlenSqr(ag->vel) == 0 &&
+                   dtVlenSqr(ag->dvel) == 0;
+    candidates += spot.resting;
+    spots_.push_back(spot);
+  }
+  if (candidates == 0) return;
+  // A candidate takes part after all while anyone who may move this step could come near
+  // enough to touch it. Candidates standing together (a queue) neither move nor touch, as
+  // long as none of them takes part; one that does may be pushed, so its neighbours take
+  // part too, and so on down the queue.
+  auto touchable = [](const Spot& still, const Spot& moving) {
+    const float dx = moving.x - still.x;
+    const float dz = moving.z - still.z;
+    const float reach = still.radius + moving.radius + kSettleClearance + 2.0f * moving.step;
+    return dx * dx + dz * dz < reach * reach;
+  };
+  joining_.clear();
+  for (size_t i = 0; i < spots_.size(); ++i) {
+    if (!spots_[i].resting) continue;
+    for (size_t j = 0; j < spots_.size(); ++j) {
+      if (spots_[j].resting || !touchable(spots_[i], spots_[j])) continue;
+      joining_.push_back(i);
+      break;
+    }
+  }
+  for (size_t i : joining_) spots_[i].resting = false;
+  while (!joining_.empty()) {
+    const Spot& moving = spots_[joining_.back()];
+    joining_.pop_back();
+    for (size_t i = 0; i < spots_.size(); ++i) {
+      if (!spots_[i].resting || !touchable(spots_[i], moving)) continue;
+      spots_[i].resting = false;
+      joining_.push_back(i);
+    }
+  }
+  for (const Spot& spot : spots_) {
+    if (!spot.resting) continue;
+    auto& s = spot.agent->state_;
+    dtCrowdAgent* ag = crowd_->crowd->getEditableAgent(s.crowdIndex);
+    // The crowd's own neighbour test, which it skips for an agent sitting out.
+    bool near = false;
+    const float range = ag->params.collisionQueryRange;
+    for (const Spot& other : spots_) {
+      if (&other == &spot) continue;
+      const float dx = other.x - spot.x;
+      const float dz = other.z - spot.z;
+      const bool overlapsInHeight = std::fabs(other.y - spot.y) < (spot.height + other.height) / 2;
+      if (dx * dx + dz * dz <= range * range && overlapsInHeight) {
+        near = true;
+        break;
+      }
+    }
+    ag->state = DT_CROWDAGENT_STATE_INVALID;
+    s.settled = true;
+    s.settledNeighbour = near;
+  }
+}
+
 void NavSystem::sync(NavMeshAgent& agent) {
   auto& s = agent.state_;
-  dtCrowdAgentParams params =
-      paramsFor(agent, s.finalApproach, avoids(s.hasTarget && !s.arrived && !agent.isStopped, s.sinceNeighbour));
+  dtCrowdAgent* ag = crowd_->crowd->getEditableAgent(s.crowdIndex);
+  // Whatever happens this frame, it takes part until settle() finds it at rest again.
+  if (s.settled) ag->state = DT_CROWDAGENT_STATE_WALKING;
+  s.settled = false;
+  const bool walking = s.hasTarget && !s.arrived && !agent.isStopped;
+  dtCrowdAgentParams params = paramsFor(agent, s.finalApproach, avoids(walking, s.sinceNeighbour),
+                                        looksForShortcut(*ag, s.needsRequest));
   crowd_->crowd->updateAgentParameters(s.crowdIndex, &params);
   if (agent.updatePosition && s.written) {
     Vec3 now = agent.transform().position();
@@ -402,6 +502,7 @@ void NavSystem::follow(NavMeshAgent& agent, Vec3 moved) {
   ag->corridor.movePosition(p, mesh_.detourQuery(), crowd_->crowd->getFilter(0));
   dtVcopy(ag->npos, ag->corridor.getPos());
   s.position = toVec(ag->npos);
+  s.still = false;
   writeObject(agent, s.position);
 }
 
@@ -412,7 +513,9 @@ void NavSystem::readBack(NavMeshAgent& agent, float dt) {
   const Vec3 before = s.position;
   s.position = toVec(ag->npos);
   // The crowd's neighbours of this step decide next frame's avoidance.
-  s.sinceNeighbour = ag->nneis > 0 ? 0 : s.sinceNeighbour + dt;
+  const bool neighbour = s.settled ? s.settledNeighbour : ag->nneis > 0;
+  s.sinceNeighbour = neighbour ? 0 : s.sinceNeighbour + dt;
+  s.still = s.position == before && dtVlenSqr(ag->vel) == 0;
   bool walking = s.hasTarget && !s.arrived && !agent.isStopped;
   if (walking && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
     s.pending = false;

@@ -63,6 +63,9 @@ class NavSystem : public System {
   void sync(NavMeshAgent& agent);
   // The object was moved by code: slide the agent there, or place it anew after a jump.
   void follow(NavMeshAgent& agent, Vec3 moved);
+  // Before the crowd steps: agents at rest with nobody near enough to touch them sit the
+  // step out (the crowd would only confirm where they stand, at the price of a walker).
+  void settle(float dt);
   // After the crowd steps: position, velocity, path state, arrival, turning.
   void readBack(NavMeshAgent& agent, float dt);
   // The agent is there (or as near as it gets): it halts and keeps its destination.
@@ -84,6 +87,19 @@ class NavSystem : public System {
   std::unique_ptr<Crowd> crowd_;
   // Enabled agents, in the order they were enabled.
   std::vector<NavMeshAgent*> agents_;
+  // settle()'s working lists: everyone in the crowd as it stands before the step, and
+  // those found to take part whose resting neighbours are still to be looked at.
+  struct Spot {
+    NavMeshAgent* agent;
+    float x, y, z;
+    float radius, height;
+    // The most it may walk this step.
+    float step;
+    // Sits the step out (so far).
+    bool resting;
+  };
+  std::vector<Spot> spots_;
+  std::vector<size_t> joining_;
   // A build was tried (so a scene without geometry is not rebuilt every frame).
   bool attempted_ = false;
 };
