@@ -123,9 +123,9 @@ const btConvexShape* asConvex(const btCollisionShape* s) {
   return s && s->isConvex() ? static_cast<const btConvexShape*>(s) : nullptr;
 }
 
-bool aabbsMeet(const btVector3& lo0, const btVector3& hi0, const btVector3& lo1, const btVector3& hi1, float pad) {
+bool aabbsMeet(const btVector3& lo0, const btVector3& hi0, const btVector3& lo1, const btVector3& hi1) {
   for (int i = 0; i < 3; ++i)
-    if (lo0[i] > hi1[i] + pad || lo1[i] > hi0[i] + pad) return false;
+    if (lo0[i] > hi1[i] || lo1[i] > hi0[i]) return false;
   return true;
 }
 
@@ -234,16 +234,19 @@ void TriggerOverlap::processCollision(const btCollisionObjectWrapper* body0, con
   touching_.clear();
   forEachPart(*body0, [&](const Part& p0) {
     btVector3 lo0, hi0;
-    p0.shape->getAabb(p0.pose, lo0, hi0);
+    if (p0.index >= 0) p0.shape->getAabb(p0.pose, lo0, hi0);
     forEachPart(*body1, [&](const Part& p1) {
       const ChildPair pair{p0.index, p1.index};
       const float tolerance = onlyOverlapTouches(*p0.shape, *p1.shape) ? 0.0f : kTouchDistance;
       // A compound's child is only tested where its bounds overlap the other side's, as
       // Bullet's compound search does: a ball hovering 3 mm over a box does not touch it.
-      const bool child = p0.index >= 0 || p1.index >= 0;
-      btVector3 lo1, hi1;
-      p1.shape->getAabb(p1.pose, lo1, hi1);
-      if (!aabbsMeet(lo0, hi0, lo1, hi1, child ? 0.0f : tolerance)) return;
+      // Two whole objects met in the broadphase already.
+      if (p0.index >= 0 || p1.index >= 0) {
+        if (p0.index < 0) p0.shape->getAabb(p0.pose, lo0, hi0);
+        btVector3 lo1, hi1;
+        p1.shape->getAabb(p1.pose, lo1, hi1);
+        if (!aabbsMeet(lo0, hi0, lo1, hi1)) return;
+      }
       if (convexWithin(*p0.shape, p0.pose, *p1.shape, p1.pose, tolerance)) touching_.push_back(pair);
     });
   });
