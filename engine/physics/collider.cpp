@@ -28,6 +28,19 @@ void Collider::onDestroy() {
   if (auto* physics = world().findSystem<PhysicsWorld>()) physics->removeCollider(*this);
 }
 
+bool Collider::asksFor(const ColliderShape& seen) const {
+  const ColliderShape now = shape();
+  if (now.kind != seen.kind) return false;
+  switch (now.kind) {
+    case ColliderShape::Kind::Box: return now.size == seen.size;
+    case ColliderShape::Kind::Sphere: return now.radius == seen.radius;
+    case ColliderShape::Kind::Capsule:
+      return now.radius == seen.radius && now.height == seen.height && now.axis == seen.axis;
+    case ColliderShape::Kind::Mesh: return false;
+  }
+  return false;
+}
+
 ColliderShape BoxCollider::shape() const {
   ColliderShape s;
   s.kind = ColliderShape::Kind::Box;

@@ -65,6 +65,9 @@ class Collider : public Component {
   Rigidbody* attachedRigidbody() const;
   // The shape this collider asks for.
   virtual ColliderShape shape() const = 0;
+  // Whether it still asks for `seen`, a shape it asked for before: the same kind with the
+  // same fields (a mesh is told apart by its key, not here). The physics asks every step.
+  virtual bool asksFor(const ColliderShape& seen) const;
   // True for the character controller.
   virtual bool isCharacter() const { return false; }
 

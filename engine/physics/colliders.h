@@ -13,6 +13,9 @@ class BoxCollider : public Behaviour<BoxCollider, Collider> {
  public:
   Vec3 size = Vec3::one();
   ColliderShape shape() const override;
+  bool asksFor(const ColliderShape& seen) const override {
+    return seen.kind == ColliderShape::Kind::Box && seen.size == size;
+  }
 };
 
 // A sphere of `radius` around `center`; scaled by the largest scale axis.

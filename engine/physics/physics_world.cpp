@@ -37,18 +37,6 @@ const void* ownerOf(const btBroadphaseProxy* p) {
 
 Vec3 absVec(Vec3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
-// The fields a box, sphere or capsule is built from (a mesh is compared by its key).
-bool sameShapeFields(const ColliderShape& a, const ColliderShape& b) {
-  if (a.kind != b.kind) return false;
-  switch (a.kind) {
-    case ColliderShape::Kind::Box: return a.size == b.size;
-    case ColliderShape::Kind::Sphere: return a.radius == b.radius;
-    case ColliderShape::Kind::Capsule: return a.radius == b.radius && a.height == b.height && a.axis == b.axis;
-    case ColliderShape::Kind::Mesh: return false;
-  }
-  return false;
-}
-
 bool samePose(const btTransform& a, const btTransform& b) {
   constexpr btScalar kTolerance = 1e-5f;
   if ((a.getOrigin() - b.getOrigin()).length2() > kTolerance * kTolerance) return false;
@@ -334,10 +322,9 @@ btTransform Impl::bodyPoseFromObject(const BodySlot& b) const {
 // --- sync ---
 
 bool Impl::shapeUnchanged(const ColliderSlot& s) const {
-  const ColliderShape sh = s.collider->shape();
   // Triangles edited in place without setMesh still show in the key's counts.
-  if (sh.kind == ColliderShape::Kind::Mesh) return shapeKeyOf(*s.collider) == s.key;
-  return sameShapeFields(sh, s.seenShape);
+  if (s.seenShape.kind == ColliderShape::Kind::Mesh) return shapeKeyOf(*s.collider) == s.key;
+  return s.collider->asksFor(s.seenShape);
 }
 
 void Impl::syncCollider(ColliderSlot& s) {
