@@ -13,16 +13,13 @@ void NavMeshAgent::onDisable() {
   if (auto* nav = world().findSystem<NavSystem>()) nav->removeAgent(*this);
 }
 
-NavSystem& NavMeshAgent::nav() {
-  // Game code calls SetDestination every frame; a registered agent knows its system.
-  return state_.system ? *state_.system : world().system<NavSystem>();
+bool NavMeshAgent::SetDestination(Vec3 target) {
+  return world().system<NavSystem>().setDestination(*this, target);
 }
 
-bool NavMeshAgent::SetDestination(Vec3 target) { return nav().setDestination(*this, target); }
+void NavMeshAgent::ResetPath() { world().system<NavSystem>().resetPath(*this); }
 
-void NavMeshAgent::ResetPath() { nav().resetPath(*this); }
-
-bool NavMeshAgent::Warp(Vec3 position) { return nav().warp(*this, position); }
+bool NavMeshAgent::Warp(Vec3 position) { return world().system<NavSystem>().warp(*this, position); }
 
 }  // namespace engine
 

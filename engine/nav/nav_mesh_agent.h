@@ -78,8 +78,6 @@ class NavMeshAgent : public Behaviour<NavMeshAgent> {
 
  private:
   friend class NavSystem;
-  // The scene's navigation system.
-  NavSystem& nav();
   // Working state; a copy (a spawned template) starts fresh.
   struct State {
     State() = default;
@@ -140,8 +138,6 @@ class NavMeshAgent : public Behaviour<NavMeshAgent> {
     bool settled = false;
     // While settled: another agent is within the query range (the crowd does not look).
     bool settledNeighbour = false;
-    // The system this agent is registered with (saves looking it up on every call).
-    NavSystem* system = nullptr;
   };
   State state_;
 };

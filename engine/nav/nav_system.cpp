@@ -123,7 +123,6 @@ NavSystem::NavSystem(World& world) : System(world) {}
 NavSystem::~NavSystem() {
   for (NavMeshAgent* a : agents_) {
     a->state_.registered = false;
-    a->state_.system = nullptr;
     a->state_.crowdIndex = -1;
   }
   crowd_.reset();
@@ -192,7 +191,6 @@ void NavSystem::makeCrowd(int capacity) {
 void NavSystem::addAgent(NavMeshAgent& agent) {
   if (agent.state_.registered) return;
   agent.state_.registered = true;
-  agent.state_.system = this;
   agents_.push_back(&agent);
   if (crowd_) place(agent, agent.transform().position());
 }
@@ -201,7 +199,6 @@ void NavSystem::removeAgent(NavMeshAgent& agent) {
   if (!agent.state_.registered) return;
   leaveCrowd(agent);
   agent.state_.registered = false;
-  agent.state_.system = nullptr;
   agents_.erase(std::remove(agents_.begin(), agents_.end(), &agent), agents_.end());
 }
 

@@ -40,7 +40,9 @@ class ContactCapNotice : public System {
   bool reported = false;
 };
 
-bool before(const ContactRecord& x, const ContactRecord& y) {
+// Records and the points they are made of are both kept in the pairs' order.
+template <class T>
+bool before(const T& x, const T& y) {
   return x.orderA != y.orderA ? x.orderA < y.orderA : x.orderB < y.orderB;
 }
 
@@ -59,12 +61,10 @@ class Gatherer {
     touches_.push_back({a.order, b.order, &a, &b, {point, selfFirst ? normal : -normal, separation}});
   }
 
-  // The records, sorted by pair; a pair's points stay in the order they came, and its
-  // relative velocity is taken at its first point.
+  // The records, sorted by pair; a pair's points stay in the order they came, and a solid
+  // pair's relative velocity is taken at its first point (a trigger hears neither).
   std::vector<ContactRecord> records() {
-    std::stable_sort(touches_.begin(), touches_.end(), [](const GatheredTouch& x, const GatheredTouch& y) {
-      return x.orderA != y.orderA ? x.orderA < y.orderA : x.orderB < y.orderB;
-    });
+    std::stable_sort(touches_.begin(), touches_.end(), before<GatheredTouch>);
     std::vector<ContactRecord> out;
     out.reserve(touches_.size());
     for (size_t i = 0; i < touches_.size(); ++i) {
@@ -78,7 +78,7 @@ class Gatherer {
         r.orderA = t.orderA;
         r.orderB = t.orderB;
         r.trigger = r.a->isTrigger || r.b->isTrigger;
-        r.relativeVelocity = velocityAt(*t.b, t.point.point) - velocityAt(*t.a, t.point.point);
+        if (!r.trigger) r.relativeVelocity = velocityAt(*t.b, t.point.point) - velocityAt(*t.a, t.point.point);
       }
       if (!out.back().trigger) out.back().points.push_back(t.point);
     }
@@ -229,11 +229,7 @@ void Impl::collectAndDispatch() {
       ColliderSlot* s0 = colliderAt(pair.object0(), touch.index0);
       ColliderSlot* s1 = colliderAt(pair.object1(), touch.index1);
       if (!s0 || !s1) continue;
-      // A trigger keeps no points; the middle of the two only serves the record's velocity.
-      Vec3 point = (toVec(pair.object0()->getWorldTransform().getOrigin()) +
-                    toVec(pair.object1()->getWorldTransform().getOrigin())) *
-                   0.5f;
-      g.add(*s0, *s1, point, Vec3{}, 0);
+      g.add(*s0, *s1, Vec3{}, Vec3{}, 0);  // a trigger pair keeps no points
     }
   }
   for (auto& sp : colliders) {
@@ -248,7 +244,7 @@ void Impl::collectAndDispatch() {
   const std::vector<ContactRecord>& current = contacts;
 
   auto find = [](const std::vector<ContactRecord>& list, const ContactRecord& r) {
-    auto it = std::lower_bound(list.begin(), list.end(), r, before);
+    auto it = std::lower_bound(list.begin(), list.end(), r, before<ContactRecord>);
     return it != list.end() && it->orderA == r.orderA && it->orderB == r.orderB;
   };
 

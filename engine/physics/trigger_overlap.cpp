@@ -232,22 +232,23 @@ TriggerOverlap::~TriggerOverlap() {
 void TriggerOverlap::processCollision(const btCollisionObjectWrapper* body0, const btCollisionObjectWrapper* body1,
                                       const btDispatcherInfo&, btManifoldResult*) {
   touching_.clear();
+  // A compound's child is only tested where its bounds overlap the other side's, as
+  // Bullet's compound search does: a ball hovering 3 mm over a box does not touch it.
+  // Two whole objects met in the broadphase already.
+  const bool compound1 = body1->getCollisionShape()->isCompound();
   forEachPart(*body0, [&](const Part& p0) {
+    const bool bounded = p0.index >= 0 || compound1;
     btVector3 lo0, hi0;
-    if (p0.index >= 0) p0.shape->getAabb(p0.pose, lo0, hi0);
+    if (bounded) p0.shape->getAabb(p0.pose, lo0, hi0);
     forEachPart(*body1, [&](const Part& p1) {
-      const ChildPair pair{p0.index, p1.index};
-      const float tolerance = onlyOverlapTouches(*p0.shape, *p1.shape) ? 0.0f : kTouchDistance;
-      // A compound's child is only tested where its bounds overlap the other side's, as
-      // Bullet's compound search does: a ball hovering 3 mm over a box does not touch it.
-      // Two whole objects met in the broadphase already.
-      if (p0.index >= 0 || p1.index >= 0) {
-        if (p0.index < 0) p0.shape->getAabb(p0.pose, lo0, hi0);
+      if (bounded) {
         btVector3 lo1, hi1;
         p1.shape->getAabb(p1.pose, lo1, hi1);
         if (!aabbsMeet(lo0, hi0, lo1, hi1)) return;
       }
-      if (convexWithin(*p0.shape, p0.pose, *p1.shape, p1.pose, tolerance)) touching_.push_back(pair);
+      const float tolerance = onlyOverlapTouches(*p0.shape, *p1.shape) ? 0.0f : kTouchDistance;
+      if (convexWithin(*p0.shape, p0.pose, *p1.shape, p1.pose, tolerance))
+        touching_.push_back({p0.index, p1.index});
     });
   });
 }

@@ -19,7 +19,6 @@ constexpr float kTouchDistance = 0.005f;
 struct ChildPair {
   int index0 = -1;
   int index1 = -1;
-  bool operator==(const ChildPair&) const = default;
 };
 
 class TriggerOverlap;

@@ -284,14 +284,6 @@ bool CustomerAI::inCashierZone(const engine::GameObject* cashier) const {
          minDistanceBetweenCustomers;
 }
 
-engine::PhysicsWorld& CustomerAI::physics() const {
-  if (physicsOf_ != &world()) {
-    physics_ = &world().system<engine::PhysicsWorld>();
-    physicsOf_ = &world();
-  }
-  return *physics_;
-}
-
 bool CustomerAI::customerInSphere(engine::Vec3 centre, float radius,
                                   const engine::GameObject& self) const {
   if (!(radius > 0)) return false;
@@ -299,7 +291,7 @@ bool CustomerAI::customerInSphere(engine::Vec3 centre, float radius,
   filter.hitTriggers = true;
   bool unsure = false;
   // The physics' bounds narrow the crowd down to the few shapes near; those are measured here.
-  for (const engine::Collider* c : physics().collidersNear(centre, radius, filter)) {
+  for (const engine::Collider* c : world().system<engine::PhysicsWorld>().collidersNear(centre, radius, filter)) {
     const engine::GameObject& other = c->gameObject();
     if (&other == &self || !other.compareTag("Customer")) continue;
     const Overlap o = sphereMeets(*c, centre, radius);
@@ -313,7 +305,7 @@ bool CustomerAI::customerInSphereByPhysics(engine::Vec3 centre, float radius,
                                            const engine::GameObject& self) const {
   engine::QueryFilter filter;
   filter.hitTriggers = true;
-  for (engine::Collider* c : physics().overlapSphere(centre, radius, filter)) {
+  for (engine::Collider* c : world().system<engine::PhysicsWorld>().overlapSphere(centre, radius, filter)) {
     const engine::GameObject& other = c->gameObject();
     if (&other != &self && other.compareTag("Customer")) return true;
   }

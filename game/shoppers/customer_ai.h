@@ -16,7 +16,6 @@
 
 namespace engine {
 class Collider;
-class PhysicsWorld;
 }
 
 namespace game {
@@ -133,8 +132,6 @@ class CustomerAI : public engine::Behaviour<CustomerAI> {
   bool inCashierZone(const engine::GameObject* cashier) const;
   engine::Vec3 queueStartFrom(const engine::GameObject* cashier) const;
   void keepQueueSpacing(const engine::GameObject& cashier);
-  // The world's physics, found once (systems live as long as their world).
-  engine::PhysicsWorld& physics() const;
 
   int queueNumber_ = 1;
   // When the current table was chosen (world time).
@@ -146,10 +143,6 @@ class CustomerAI : public engine::Behaviour<CustomerAI> {
   engine::media::AnimatorBool idle_{"Idle"};
   engine::media::AnimatorBool taking_{"AmbilBarang"};
   engine::media::AnimatorBool walkingWithGood_{"AmbilBarangJalan"};
-  // physics(): the system and the world it was found in (a copy made for another world
-  // finds that world's).
-  mutable engine::PhysicsWorld* physics_ = nullptr;
-  mutable const engine::World* physicsOf_ = nullptr;
 };
 
 }  // namespace game
