@@ -177,10 +177,14 @@ void NavSystem::makeCrowd(int capacity) {
     return;
   }
   dtObstacleAvoidanceParams avoid = *c->crowd->getObstacleAvoidanceParams(0);
+  // One pass of eleven velocities (the wished one and two rings of five round it), without
+  // the second, finer pass round the best of them: at shopping pace the finer pass picked
+  // headings a few degrees apart and cost half the avoidance. Walkers in a crowd of 100 turn
+  // no more per metre than with it, and switch less often between passing left and right.
   avoid.velBias = 0.5f;
   avoid.adaptiveDivs = 5;
   avoid.adaptiveRings = 2;
-  avoid.adaptiveDepth = 2;
+  avoid.adaptiveDepth = 1;
   avoid.horizTime = 1.0f;
   c->crowd->setObstacleAvoidanceParams(0, &avoid);
   crowd_ = std::move(c);
