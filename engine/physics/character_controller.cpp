@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/physics/bullet_internal.h"
+#include "engine/physics/capsule_box_cast.h"
 #include "engine/physics/query_cache.h"
 #include "engine/scene/fields.h"
 
@@ -31,14 +32,34 @@ using SweepResult = physics_detail::SweepAnswer;
 struct SolidSweep : btCollisionWorld::ConvexResultCallback {
   Impl& m;
   const ColliderSlot& self;
+  const btConvexShape& shape;
+  btVector3 from;
   Vec3 motion;
   SweepResult result;
-  SolidSweep(Impl& impl, const ColliderSlot& s, Vec3 d) : m(impl), self(s), motion(d) {}
+  SolidSweep(Impl& impl, const ColliderSlot& s, const btConvexShape& sh, const btVector3& f, Vec3 d)
+      : m(impl), self(s), shape(sh), from(f), motion(d) {}
 
+  // Bullet asks this before its own test of each object the sweep reaches. An upright box
+  // (most of a shop) is answered here exactly as Bullet would answer it, and declined.
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
     if (o == self.object.get()) return false;
-    return o->getUserIndex() == physics_detail::kColliderSlot || o->getUserIndex() == physics_detail::kBodySlot;
+    if (o->getUserIndex() == physics_detail::kBodySlot) return true;
+    if (o->getUserIndex() != physics_detail::kColliderSlot) return false;
+    // A trigger, or a collider of the controller's own object, never holds it back.
+    const ColliderSlot* s = m.colliderAt(o, -1);
+    if (!s || s->collider->isTrigger || &s->collider->gameObject() == &self.collider->gameObject()) return false;
+    if (o->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE ||
+        shape.getShapeType() != CAPSULE_SHAPE_PROXYTYPE)
+      return true;
+    const auto cast = physics_detail::castUprightCapsule(
+        static_cast<const btCapsuleShape&>(shape), from, toBt(motion),
+        *static_cast<const btBoxShape*>(o->getCollisionShape()), o->getWorldTransform());
+    if (!cast) return true;
+    // Bullet's own test reports a hit nearer than the nearest so far, and nothing else.
+    if (cast->hit && cast->fraction < m_closestHitFraction)
+      const_cast<SolidSweep*>(this)->offer(cast->normal, cast->fraction);
+    return false;
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -47,12 +68,17 @@ struct SolidSweep : btCollisionWorld::ConvexResultCallback {
       return m_closestHitFraction;
     btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
                                      : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    return offer(n, r.m_hitFraction);
+  }
+
+ private:
+  btScalar offer(const btVector3& n, btScalar fraction) {
     Vec3 normal = toVec(n).normalized();
     // A surface we are leaving does not hold us back.
     if (dot(normal, motion) >= 0) return m_closestHitFraction;
-    result = {true, static_cast<float>(r.m_hitFraction), normal};
-    m_closestHitFraction = r.m_hitFraction;
-    return r.m_hitFraction;
+    result = {true, static_cast<float>(fraction), normal};
+    m_closestHitFraction = fraction;
+    return fraction;
   }
 };
 
@@ -179,7 +205,7 @@ class Mover {
   }
 
   SweepResult sweepNow(Vec3 from, Vec3 delta) {
-    SolidSweep cb(m_, self_, delta);
+    SolidSweep cb(m_, self_, shape_, toBt(from), delta);
     btTransform a(btQuaternion::getIdentity(), toBt(from));
     btTransform b(btQuaternion::getIdentity(), toBt(from + delta));
     m_.dynamics.convexSweepTest(&shape_, a, b, cb);
