@@ -202,7 +202,14 @@ struct Impl {
   // which refreshes the bounds of every awake body anyway.
   void syncScene(bool boundsLeftToStep = false);
   // Skips a collider none of whose inputs changed since the last sync.
-  void syncCollider(ColliderSlot& s);
+  void syncCollider(ColliderSlot& s) {
+    if (!unchangedSinceSeen(s)) syncChanged(s);
+  }
+  // Static and unmoved colliders: a few compares and nothing else. With the transform
+  // unmoved (its scale included), the same shape fields give the same scaled shape.
+  bool unchangedSinceSeen(const ColliderSlot& s) const;
+  // Brings the collider to its inputs and notes them as seen.
+  void syncChanged(ColliderSlot& s);
   void syncColliderNow(ColliderSlot& s);
   // With its transform unmoved (scale included): whether the collider asks for the shape it has.
   bool shapeUnchanged(const ColliderSlot& s) const;

@@ -327,15 +327,17 @@ bool Impl::shapeUnchanged(const ColliderSlot& s) const {
   return s.collider->asksFor(s.seenShape);
 }
 
-void Impl::syncCollider(ColliderSlot& s) {
+bool Impl::unchangedSinceSeen(const ColliderSlot& s) const {
+  if (!s.seen || s.seenBodies != bodyRevision) return false;
+  const Collider& c = *s.collider;
+  if (c.isTrigger != s.seenTrigger || !(c.center == s.seenCenter)) return false;
+  if (s.compoundChild && !(s.body->com == s.seenCom)) return false;
+  return !c.transform().changedSince(s.seenWorld) && shapeUnchanged(s);
+}
+
+void Impl::syncChanged(ColliderSlot& s) {
   Collider& c = *s.collider;
   const Transform& t = c.transform();
-  // Static and unmoved colliders: a few compares and nothing else. With the transform
-  // unmoved (its scale included), the same shape fields give the same scaled shape.
-  if (s.seen && !t.changedSince(s.seenWorld) && s.seenBodies == bodyRevision &&
-      c.center == s.seenCenter && c.isTrigger == s.seenTrigger && shapeUnchanged(s) &&
-      (!s.compoundChild || s.body->com == s.seenCom))
-    return;
   syncColliderNow(s);
   s.seenShape = c.shape();
   s.seen = true;
