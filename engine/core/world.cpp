@@ -10,6 +10,10 @@ size_t detail::nextSystemSlot() {
   static size_t next = 0;
   return next++;
 }
+size_t detail::nextComponentKindSlot() {
+  static size_t next = 0;
+  return next++;
+}
 namespace {
 constexpr double kTimeSlack = 1e-9;
 
@@ -340,9 +344,11 @@ void World::sweepRemovals() {
   for (auto& [tag, list] : tagIndex_)
     list.erase(std::remove_if(list.begin(), list.end(), [](GameObject* g) { return !g->life_->alive; }),
                list.end());
+  const size_t componentsBefore = components_.size();
   for (std::vector<Component*>* list : {&components_, &updaters_, &fixedUpdaters_, &unstarted_, &startable_})
     list->erase(std::remove_if(list->begin(), list->end(), [](Component* c) { return !c || !c->life_->alive; }),
                 list->end());
+  pruneKinds(componentsBefore);
   for (const auto& g : objects_)
     if (!g->life_->alive && !g->isTemplate_) --sceneObjects_;
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
@@ -503,6 +509,18 @@ void World::performSceneLoad(const std::string& name) {
   endBatch();
 }
 
+void World::pruneKinds(size_t componentsBefore) {
+  for (KindIndex& kind : kinds_) {
+    // A kind sorted up to the end stays so once pruned; one behind starts over.
+    if (kind.seen != componentsBefore) {
+      kind = KindIndex{};
+      continue;
+    }
+    std::erase_if(kind.members, [](Component* c) { return !c->life_->alive; });
+    kind.seen = components_.size();
+  }
+}
+
 void World::clearScene() {
   scheduler_.clear();
   for (GameObject* r : std::vector<GameObject*>(roots_)) freeObject(*r);
@@ -512,6 +530,7 @@ void World::clearScene() {
   }
   pendingRemoval_.clear();
   components_.clear();
+  kinds_.clear();
   updaters_.clear();
   fixedUpdaters_.clear();
   unstarted_.clear();

@@ -66,6 +66,13 @@ size_t systemSlot() {
   static const size_t slot = nextSystemSlot();
   return slot;
 }
+// Likewise for the kinds of component looked for with findComponent(s).
+size_t nextComponentKindSlot();
+template <class T>
+size_t componentKindSlot() {
+  static const size_t slot = nextComponentKindSlot();
+  return slot;
+}
 }  // namespace detail
 
 enum class AppEvent { Pause, Resume, Quit };
@@ -131,17 +138,15 @@ class World {
   // The first component of this type on an active object, in creation order.
   template <class T>
   T* findComponent() const {
-    for (Component* c : components_)
-      if (c && !c->removed_)
-        if (auto* t = dynamic_cast<T*>(c); t && c->gameObject().activeInHierarchy()) return t;
+    for (Component* c : componentsOfKind<T>())
+      if (!c->removed_ && c->gameObject().activeInHierarchy()) return dynamic_cast<T*>(c);
     return nullptr;
   }
   template <class T>
   std::vector<T*> findComponents() const {
     std::vector<T*> out;
-    for (Component* c : components_)
-      if (c && !c->removed_)
-        if (auto* t = dynamic_cast<T*>(c); t && c->gameObject().activeInHierarchy()) out.push_back(t);
+    for (Component* c : componentsOfKind<T>())
+      if (!c->removed_ && c->gameObject().activeInHierarchy()) out.push_back(dynamic_cast<T*>(c));
     return out;
   }
 
@@ -252,6 +257,24 @@ class World {
   std::vector<GameObject*> roots_;
   std::vector<GameObject*> templates_;
   std::vector<Component*> components_;  // creation order; null once removed
+  // Every component of a kind looked for, in creation order: the components made since the
+  // last look are added to it, and it is pruned with components_. A look walks only its
+  // kind, not every component in the scene with a cast each.
+  struct KindIndex {
+    std::vector<Component*> members;
+    size_t seen = 0;  // how much of components_ has been sorted in
+  };
+  mutable std::vector<KindIndex> kinds_;  // by detail::componentKindSlot<T>()
+  template <class T>
+  const std::vector<Component*>& componentsOfKind() const {
+    const size_t slot = detail::componentKindSlot<T>();
+    if (slot >= kinds_.size()) kinds_.resize(slot + 1);
+    KindIndex& kind = kinds_[slot];
+    for (; kind.seen < components_.size(); ++kind.seen)
+      if (Component* c = components_[kind.seen]; c && dynamic_cast<T*>(c)) kind.members.push_back(c);
+    return kind.members;
+  }
+  void pruneKinds(size_t componentsBefore);
   // The same, only those with a per-frame or per-step handler, and those not yet started:
   // a quiet frame walks these short lists instead of every component.
   std::vector<Component*> updaters_, fixedUpdaters_, unstarted_;
