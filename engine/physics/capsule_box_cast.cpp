@@ -61,7 +61,6 @@ std::optional<BoxCast> castUprightCapsule(const btCapsuleShape& capsule, const b
   float lambda = 0;
   float last = 0;
   int steps = 0;
-  if (-move.dot(gap->normal) <= SIMD_EPSILON) return BoxCast{};
   while (gap->distance > kNear) {
     const float closing = -move.dot(gap->normal);
     if (closing <= SIMD_EPSILON) return BoxCast{};
