@@ -17,6 +17,7 @@ void NavSettings::fields(scene::Fields& f) {
   f.field("maxSimplificationError", maxSimplificationError);
   f.field("detailSampleDistance", detailSampleDistance);
   f.field("detailSampleMaxError", detailSampleMaxError);
+  f.field("crowdCapacity", crowdCapacity);
 }
 
 }  // namespace engine

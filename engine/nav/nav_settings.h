@@ -32,6 +32,10 @@ struct NavSettings {
   float detailSampleDistance = 6.0f;
   // Largest height error the detail mesh allows, in cells.
   float detailSampleMaxError = 1.0f;
+  // Agents the crowd first makes room for. One more and the crowd is made anew at twice the
+  // size, every agent placed again where it stands (walkers stop and set off afresh), so a
+  // scene sizes it for the most walkers it holds at once; a frame costs more the larger it is.
+  int crowdCapacity = 64;
 
   // The names a scene file's "navigation" settings block uses (the member names).
   void fields(scene::Fields& f);

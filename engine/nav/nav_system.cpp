@@ -19,7 +19,6 @@
 namespace engine {
 namespace {
 
-constexpr int kInitialCapacity = 64;
 // Detour slows an agent smoothly toward its goal and would take long to cover the last
 // centimetres; closer than this counts as there.
 constexpr float kArrivalDistance = 0.05f;
@@ -141,7 +140,7 @@ bool NavSystem::build(const NavGeometry& geometry) {
   }
   crowd_.reset();
   mesh_ = std::move(fresh);
-  makeCrowd(std::max<int>(kInitialCapacity, static_cast<int>(agents_.size()) * 2));
+  makeCrowd(std::max({1, settings_.crowdCapacity, static_cast<int>(agents_.size()) * 2}));
   for (NavMeshAgent* a : agents_) place(*a, a->transform().position());
   return true;
 }

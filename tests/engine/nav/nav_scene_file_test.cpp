@@ -2,6 +2,7 @@
 // the scene's "navigation" settings block sizing the mesh.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/scene/scene_loader.h"
 #include "tests/engine/nav/nav_fixture.h"
@@ -72,6 +73,23 @@ TEST_F(SceneFile, ABadNavigationBlockIsReportedOnceAndTheDefaultsServe) {
   EXPECT_EQ(logs.texts(engine::LogLevel::Error).size(), 1u);
   walk(shopper());
   EXPECT_NEAR(flatDistance(shopper().transform().position(), {0, 0, 3}), 0.5, 0.05);
+}
+
+TEST_F(SceneFile, ACrowdMadeSmallerThanItsWalkersGrowsAndAllOfThemWalk) {
+  load(R"({"crowdCapacity": 2})");
+  ASSERT_TRUE(shopper().SetDestination({3, 0, 3}));
+  EXPECT_EQ(nav().settings().crowdCapacity, 2);
+  world.runFrames(30, navtest::kFrame);
+  // Three more than the crowd was made for join while the first walks.
+  std::vector<NavMeshAgent*> more;
+  for (int i = 0; i < 3; ++i) {
+    more.push_back(&agent({-3.0f + 1.5f * static_cast<float>(i), 0, -6}, "Late" + std::to_string(i)));
+    more.back()->SetDestination({-3.0f + 1.5f * static_cast<float>(i), 0, 6});
+  }
+  world.runSeconds(8, navtest::kFrame);
+  EXPECT_NEAR(flatDistance(shopper().transform().position(), {3, 0, 3}), 0.5, 0.05);
+  for (NavMeshAgent* a : more) EXPECT_LT(flatDistance(a->transform().position(), a->destination()), 0.1f);
+  EXPECT_TRUE(logs.lines().empty());
 }
 
 }  // namespace
