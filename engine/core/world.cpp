@@ -6,13 +6,9 @@
 
 namespace engine {
 
-size_t detail::nextSystemSlot() {
-  static size_t next = 0;
-  return next++;
-}
-size_t detail::nextComponentKindSlot() {
-  static size_t next = 0;
-  return next++;
+size_t detail::nextSlot(SlotFamily family) {
+  static size_t next[2] = {};  // one counter a family
+  return next[static_cast<size_t>(family)]++;
 }
 namespace {
 constexpr double kTimeSlack = 1e-9;

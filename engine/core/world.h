@@ -58,19 +58,14 @@ class System {
 };
 
 namespace detail {
-// Each kind of system has a small number of its own, handed out on first use, so a world
-// finds its system of a kind by index: it is asked for one many times a frame.
-size_t nextSystemSlot();
-template <class T>
-size_t systemSlot() {
-  static const size_t slot = nextSystemSlot();
-  return slot;
-}
-// Likewise for the kinds of component looked for with findComponent(s).
-size_t nextComponentKindSlot();
-template <class T>
-size_t componentKindSlot() {
-  static const size_t slot = nextComponentKindSlot();
+// Each kind of system, and each kind of component looked for with findComponent(s), has a
+// small number of its own in its family, handed out on first use, so a world finds it by
+// index: it is asked for them many times a frame.
+enum class SlotFamily { System, ComponentKind };
+size_t nextSlot(SlotFamily family);
+template <SlotFamily Family, class T>
+size_t slotOf() {
+  static const size_t slot = nextSlot(Family);
   return slot;
 }
 }  // namespace detail
@@ -192,7 +187,7 @@ class World {
   // --- systems ---
   template <class T>
   T& system() {
-    const size_t slot = detail::systemSlot<T>();
+    const size_t slot = detail::slotOf<detail::SlotFamily::System, T>();
     if (slot < systemSlots_.size() && systemSlots_[slot]) return static_cast<T&>(*systemSlots_[slot]);
     auto s = std::make_unique<T>(*this);
     T& ref = *s;
@@ -203,7 +198,7 @@ class World {
   }
   template <class T>
   T* findSystem() const {
-    const size_t slot = detail::systemSlot<T>();
+    const size_t slot = detail::slotOf<detail::SlotFamily::System, T>();
     return slot < systemSlots_.size() ? static_cast<T*>(systemSlots_[slot]) : nullptr;
   }
 
@@ -264,10 +259,10 @@ class World {
     std::vector<Component*> members;
     size_t seen = 0;  // how much of components_ has been sorted in
   };
-  mutable std::vector<KindIndex> kinds_;  // by detail::componentKindSlot<T>()
+  mutable std::vector<KindIndex> kinds_;  // by detail::slotOf<detail::SlotFamily::ComponentKind, T>()
   template <class T>
   const std::vector<Component*>& componentsOfKind() const {
-    const size_t slot = detail::componentKindSlot<T>();
+    const size_t slot = detail::slotOf<detail::SlotFamily::ComponentKind, T>();
     if (slot >= kinds_.size()) kinds_.resize(slot + 1);
     KindIndex& kind = kinds_[slot];
     for (; kind.seen < components_.size(); ++kind.seen)
@@ -300,7 +295,7 @@ class World {
   std::string sceneName_;
   std::string pendingScene_;
   std::vector<std::unique_ptr<System>> systems_;
-  std::vector<System*> systemSlots_;  // by detail::systemSlot<T>(), null where none
+  std::vector<System*> systemSlots_;  // by detail::slotOf<detail::SlotFamily::System, T>(), null where none
   std::vector<std::function<void(AppEvent)>> appListeners_;
   std::vector<std::function<void()>> frameListeners_;
 };

@@ -11,28 +11,14 @@ namespace {
 
 using engine::CollisionFlags;
 
-class Controller : public PhysicsTest {
+class Controller : public ControllerTest {
  protected:
   void SetUp() override {
-    floor();
-    player = &character({0, 0, 0});
+    standOnFloor();
     listen(player->gameObject());
     settle();
   }
-  // Lets the controller find the floor.
-  void settle() {
-    player->Move({0, -0.1f, 0});
-    frames(1);
-  }
-  // Walks `steps` frames by `step` each, with a little gravity as the game's walkers do.
-  void walk(Vec3 step, int steps) {
-    for (int i = 0; i < steps; ++i) {
-      player->Move(step + Vec3{0, -0.05f, 0});
-      frames(1);
-    }
-  }
   Vec3 feet() const { return player->transform().position() - Vec3{0, 1, 0}; }
-  engine::CharacterController* player = nullptr;
 };
 
 TEST_F(Controller, StandsOnTheFloorAndIsGrounded) {

@@ -10,22 +10,11 @@
 namespace physics_test {
 namespace {
 
-class TurnedBox : public PhysicsTest, public ::testing::WithParamInterface<float> {
+class TurnedBox : public ControllerTest, public ::testing::WithParamInterface<float> {
  protected:
   void SetUp() override {
-    floor();
-    player = &character({0, 0, 0});
+    standOnFloor();
     settle();
-  }
-  void settle() {
-    player->Move({0, -0.1f, 0});
-    frames(1);
-  }
-  void walk(Vec3 step, int steps) {
-    for (int i = 0; i < steps; ++i) {
-      player->Move(step + Vec3{0, -0.05f, 0});
-      frames(1);
-    }
   }
   // A wall whose face looks along `facing` (degrees about the vertical, 0 = toward -x) at
   // `distance` from the player's start.
@@ -38,7 +27,6 @@ class TurnedBox : public PhysicsTest, public ::testing::WithParamInterface<float
   // The unit vector `degrees` about the vertical from -x, turned as Quat::euler turns.
   static Vec3 direction(float degrees) { return engine::Quat::euler(0, degrees, 0) * Vec3{-1, 0, 0}; }
   Vec3 centre() const { return player->transform().position(); }
-  engine::CharacterController* player = nullptr;
 };
 
 TEST_P(TurnedBox, StopsAsShortOfAFaceWhicheverWayTheBoxIsTurned) {

@@ -91,4 +91,26 @@ class PhysicsTest : public ::testing::Test {
   }
 };
 
+// A character controller put on the floor at the origin, moved as the game's walkers move it.
+class ControllerTest : public PhysicsTest {
+ protected:
+  void standOnFloor() {
+    floor();
+    player = &character({0, 0, 0});
+  }
+  // Lets the controller find the floor.
+  void settle() {
+    player->Move({0, -0.1f, 0});
+    frames(1);
+  }
+  // Walks `steps` frames by `step` each, with a little gravity as the game's walkers do.
+  void walk(Vec3 step, int steps) {
+    for (int i = 0; i < steps; ++i) {
+      player->Move(step + Vec3{0, -0.05f, 0});
+      frames(1);
+    }
+  }
+  engine::CharacterController* player = nullptr;
+};
+
 }  // namespace physics_test
