@@ -8,8 +8,8 @@
 //
 // Rows run from an empty shop to a crowd of 400; each states how many physics steps its
 // frames ran on average (a 60 Hz frame runs 0 or 1 step of 0.02 s, 5 in 6 frames on
-// average), and how many shoppers stood on the navigation mesh, so a row whose crowd did
-// not get placed is seen at once.
+// average), how many crowd steps (1/30 s each, every other frame), and how many shoppers
+// stood on the navigation mesh, so a row whose crowd did not get placed is seen at once.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +18,7 @@
 
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh_agent.h"
+#include "engine/nav/nav_system.h"
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_loader.h"
 #include "game/shoppers/customer_ai.h"
@@ -91,13 +92,18 @@ void BM_WorkshopFrame(benchmark::State& state) {
   double steps = 0;
   long long frames = 0;
   double stepsBefore = shop->world.time().fixedTime;
+  auto crowdStepsNow = [&shop] { return shop->world.system<engine::NavSystem>().crowdSteps(); };
+  long crowdSteps = 0;
+  long crowdStepsBefore = crowdStepsNow();
   for (auto _ : state) {
     if (frame == kWindowFrames) {
       state.PauseTiming();
       steps += shop->world.time().fixedTime - stepsBefore;
+      crowdSteps += crowdStepsNow() - crowdStepsBefore;
       shop.reset();
       shop = std::make_unique<Workshop>(shoppers);
       stepsBefore = shop->world.time().fixedTime;
+      crowdStepsBefore = crowdStepsNow();
       frame = 0;
       state.ResumeTiming();
     }
@@ -107,6 +113,7 @@ void BM_WorkshopFrame(benchmark::State& state) {
     mostPending = std::max(mostPending, shop->world.scheduler().pending());
   }
   steps += shop->world.time().fixedTime - stepsBefore;
+  crowdSteps += crowdStepsNow() - crowdStepsBefore;
   int onMesh = 0;
   for (engine::NavMeshAgent* a : shop->world.findComponents<engine::NavMeshAgent>())
     if (a->isOnNavMesh()) ++onMesh;
@@ -115,6 +122,8 @@ void BM_WorkshopFrame(benchmark::State& state) {
   state.counters["steps/frame"] =
       frames > 0 ? steps / shop->world.time().fixedDeltaTime / static_cast<double>(frames) : 0;
   state.counters["on_mesh"] = onMesh;
+  state.counters["crowd_steps/frame"] =
+      frames > 0 ? static_cast<double>(crowdSteps) / static_cast<double>(frames) : 0;
 }
 BENCHMARK(BM_WorkshopFrame)
     ->Arg(0)

@@ -68,7 +68,8 @@ class NavMeshAgent : public Behaviour<NavMeshAgent> {
   NavPathStatus pathStatus() const { return state_.status; }
   // The agent stands on the navigation mesh.
   bool isOnNavMesh() const { return state_.crowdIndex >= 0; }
-  // The simulated position (the object's position unless updatePosition is off).
+  // The simulated position: where the crowd has the agent. The object is shown on its way
+  // there, up to one crowd step behind it (and not at all when updatePosition is off).
   Vec3 nextPosition() const { return state_.position; }
 
   // Joins the scene's crowd.
@@ -122,6 +123,11 @@ class NavMeshAgent : public Behaviour<NavMeshAgent> {
     Vec3 velocity;
     // The simulated position.
     Vec3 position;
+    // The simulated position before the crowd's last step: the object is shown on its way
+    // from there to `position` until the next step.
+    Vec3 shownFrom;
+    // Where the object was last shown on that way.
+    Vec3 shown;
     // Where the agent last put its object, to notice moves by code.
     Vec3 lastWritten;
     // Remaining path length as reported.

@@ -44,6 +44,15 @@ constexpr float kAvoidLingerSeconds = 0.5f;
 // their two radii and this (plus twice what the other may cover in the step): only a touch
 // could move it, and none can come before it takes part again.
 constexpr float kSettleClearance = 1.0f;
+// The crowd steps at a fixed rate, whatever the frame rate: walking plays the same at 30 and
+// at 60 frames a second, and at 60 the crowd's work is done every other frame. Between steps
+// each object is shown on its way from the position before the last step to the one after
+// it, so it moves every frame, a step behind the crowd (33 ms, 10 cm at shopping pace).
+constexpr float kCrowdStep = 1.0f / 30.0f;
+// Frame times add up to a step with rounding to spare or short: this much short counts.
+constexpr float kCrowdStepSlack = 1e-5f;
+// A long frame (a stall) catches up this many steps at most; the rest of the time is dropped.
+constexpr int kMaxCrowdSteps = 3;
 
 Vec3 toVec(const float* p) { return {p[0], p[1], p[2]}; }
 
@@ -252,7 +261,7 @@ bool NavSystem::place(NavMeshAgent& agent, Vec3 position) {
   }
   s.crowdIndex = index;
   s.offMeshLogged = false;
-  s.position = *snapped;
+  s.position = s.shownFrom = s.shown = *snapped;
   s.velocity = Vec3{};
   s.stoppedApplied = false;
   s.needsRequest = s.hasTarget && !s.arrived;
@@ -322,6 +331,7 @@ void NavSystem::resetPath(NavMeshAgent& agent) {
   s.anyRequest = s.hasTarget = s.pending = s.needsRequest = s.arrived = false;
   s.status = NavPathStatus::Invalid;
   s.remaining = 0;
+  holdWhereShown(agent);
   haltInCrowd(agent);
 }
 
@@ -337,6 +347,17 @@ bool NavSystem::warp(NavMeshAgent& agent, Vec3 position) {
   // Not enabled: only the object moves; it joins the crowd there when enabled.
   agent.transform().setPosition(*mesh_.closestPoint(position, kPlacementExtents));
   return true;
+}
+
+void NavSystem::holdWhereShown(NavMeshAgent& agent) {
+  auto& s = agent.state_;
+  if (s.crowdIndex < 0 || !crowd_ || s.shown == s.position) return;
+  // The crowd is up to a step ahead of the object: it is put back where the object stands.
+  dtCrowdAgent* ag = crowd_->crowd->getEditableAgent(s.crowdIndex);
+  const float p[3] = {s.shown.x, s.shown.y, s.shown.z};
+  ag->corridor.movePosition(p, mesh_.detourQuery(), crowd_->crowd->getFilter(0));
+  dtVcopy(ag->npos, ag->corridor.getPos());
+  s.position = s.shownFrom = toVec(ag->npos);
 }
 
 void NavSystem::haltInCrowd(NavMeshAgent& agent) {
@@ -373,8 +394,30 @@ void NavSystem::afterUpdate(float dt) {
     sync(a);
   }
   if (dt <= 0) return;
+  sinceStep_ += dt;
+  int steps = 0;
+  while (sinceStep_ >= kCrowdStep - kCrowdStepSlack && steps < kMaxCrowdSteps) {
+    sinceStep_ = std::max(0.0f, sinceStep_ - kCrowdStep);
+    step(kCrowdStep);
+    ++steps;
+  }
+  sinceStep_ = std::min(sinceStep_, kCrowdStep);
+  const float along = sinceStep_ / kCrowdStep;
+  for (size_t i = 0; i < agents_.size(); ++i)
+    if (agents_[i]->state_.crowdIndex >= 0) show(*agents_[i], along, dt);
+}
+
+void NavSystem::step(float dt) {
+  // Agents that sat out the last step stand in the crowd again until settle() looks anew.
+  for (NavMeshAgent* a : agents_) {
+    auto& s = a->state_;
+    if (!s.settled || s.crowdIndex < 0) continue;
+    crowd_->crowd->getEditableAgent(s.crowdIndex)->state = DT_CROWDAGENT_STATE_WALKING;
+    s.settled = false;
+  }
   settle(dt);
   crowd_->crowd->update(dt, nullptr);
+  ++crowdSteps_;
   for (size_t i = 0; i < agents_.size(); ++i)
     if (agents_[i]->state_.crowdIndex >= 0) readBack(*agents_[i], dt);
 }
@@ -466,6 +509,7 @@ void NavSystem::sync(NavMeshAgent& agent) {
     if (s.crowdIndex < 0) return;
   }
   if (agent.isStopped && !s.stoppedApplied) {
+    holdWhereShown(agent);
     haltInCrowd(agent);
     s.stoppedApplied = true;
   } else if (!agent.isStopped && s.stoppedApplied) {
@@ -501,7 +545,7 @@ void NavSystem::follow(NavMeshAgent& agent, Vec3 moved) {
   const float p[3] = {moved.x, moved.y, moved.z};
   ag->corridor.movePosition(p, mesh_.detourQuery(), crowd_->crowd->getFilter(0));
   dtVcopy(ag->npos, ag->corridor.getPos());
-  s.position = toVec(ag->npos);
+  s.position = s.shownFrom = s.shown = toVec(ag->npos);
   s.still = false;
   writeObject(agent, s.position);
 }
@@ -511,6 +555,7 @@ void NavSystem::readBack(NavMeshAgent& agent, float dt) {
   const dtCrowdAgent* ag = crowd_->crowd->getAgent(s.crowdIndex);
   if (!ag || !ag->active) return;
   const Vec3 before = s.position;
+  s.shownFrom = before;
   s.position = toVec(ag->npos);
   // The crowd's neighbours of this step decide next frame's avoidance.
   const bool neighbour = s.settled ? s.settledNeighbour : ag->nneis > 0;
@@ -527,8 +572,11 @@ void NavSystem::readBack(NavMeshAgent& agent, float dt) {
     // Another agent standing on the goal would keep this one pushing forever.
     bool crawling = distance(s.position, before) < 0.05f * agent.speed * dt;
     s.stalled = s.finalApproach && crawling ? s.stalled + dt : 0;
-    if ((endInView && s.remaining <= std::max(agent.stoppingDistance, kArrivalDistance)) ||
-        s.stalled > kStallSeconds) {
+    const float stopAt = std::max(agent.stoppingDistance, kArrivalDistance);
+    if ((endInView && s.remaining <= stopAt) || s.stalled > kStallSeconds) {
+      // Closer than the arrival distance is there; short of a stopping distance is not.
+      if (endInView && s.remaining < agent.stoppingDistance)
+        stepBackTo(agent, before, agent.stoppingDistance);
       if (partial && !s.unreachableLogged) {
         log::warning(agentName(agent) + ": destination " + text::fromVec3(s.destination) +
                      " cannot be reached; stopped at the nearest reachable point.");
@@ -548,8 +596,31 @@ void NavSystem::readBack(NavMeshAgent& agent, float dt) {
     s.remaining = distance(s.position, s.goal);
   }
   s.velocity = walking && !s.arrived ? toVec(ag->vel) : Vec3{};
-  writeObject(agent, s.position);
+  // An agent the step left at rest is shown where it stands: its last bit of way (slow, at
+  // the end of a walk) is not played out after it has reported itself still.
+  if (s.velocity == Vec3{}) s.shownFrom = s.position;
+}
 
+void NavSystem::stepBackTo(NavMeshAgent& agent, Vec3 before, float stopAt) {
+  auto& s = agent.state_;
+  // A step covers up to 12 cm at a walker's pace: one that went past the stopping distance
+  // is walked back along itself, so a walker stops there, not somewhere in its last step.
+  const float moved = distance(before, s.position);
+  if (moved <= 0) return;
+  const float back = std::min(stopAt - s.remaining, moved);
+  const Vec3 to = lerp(s.position, before, back / moved);
+  dtCrowdAgent* ag = crowd_->crowd->getEditableAgent(s.crowdIndex);
+  const float p[3] = {to.x, to.y, to.z};
+  ag->corridor.movePosition(p, mesh_.detourQuery(), crowd_->crowd->getFilter(0));
+  dtVcopy(ag->npos, ag->corridor.getPos());
+  s.position = toVec(ag->npos);
+  s.remaining += back;
+}
+
+void NavSystem::show(NavMeshAgent& agent, float along, float dt) {
+  auto& s = agent.state_;
+  s.shown = lerp(s.shownFrom, s.position, along);
+  writeObject(agent, s.shown);
   Vec3 flat{s.velocity.x, 0, s.velocity.z};
   if (agent.updateRotation && flat.sqrLength() > 1e-4f) {
     Transform& t = agent.transform();

@@ -36,6 +36,8 @@ class NavSystem : public System {
   const NavMesh& mesh() const { return mesh_; }
   // Agents currently enabled, in the order they were enabled.
   size_t agentCount() const { return agents_.size(); }
+  // Crowd steps taken so far (the crowd steps at a fixed rate, not once a frame).
+  long crowdSteps() const { return crowdSteps_; }
 
   // Frame step 4: agents plan, steer and move their objects.
   void afterUpdate(float dt) override;
@@ -66,10 +68,19 @@ class NavSystem : public System {
   // Before the crowd steps: agents at rest with nobody near enough to touch them sit the
   // step out (the crowd would only confirm where they stand, at the price of a walker).
   void settle(float dt);
-  // After the crowd steps: position, velocity, path state, arrival, turning.
+  // One fixed step of the crowd: who sits it out, the crowd's own step, what it found.
+  void step(float dt);
+  // After the crowd steps: position, velocity, path state, arrival.
   void readBack(NavMeshAgent& agent, float dt);
+  // An arriving agent that stepped past its stopping distance goes back along its step to it.
+  void stepBackTo(NavMeshAgent& agent, Vec3 before, float stopAt);
+  // Every frame: the object shown `along` (0 to 1) its way through the crowd's last step,
+  // and turned toward its motion.
+  void show(NavMeshAgent& agent, float along, float dt);
   // The agent is there (or as near as it gets): it halts and keeps its destination.
   void arrive(NavMeshAgent& agent);
+  // Moves the agent in the crowd back to where its object is shown (the crowd runs ahead).
+  void holdWhereShown(NavMeshAgent& agent);
   // Drops the crowd's move target and zeroes the agent's velocity.
   void haltInCrowd(NavMeshAgent& agent);
   // Takes the agent out of the crowd, keeping its request for when it is placed again.
@@ -102,6 +113,9 @@ class NavSystem : public System {
   std::vector<size_t> joining_;
   // A build was tried (so a scene without geometry is not rebuilt every frame).
   bool attempted_ = false;
+  // Frame time not yet stepped by the crowd.
+  float sinceStep_ = 0;
+  long crowdSteps_ = 0;
 };
 
 }  // namespace engine
