@@ -68,6 +68,11 @@ Impl::Impl(World& w) : world(w) {
   dynamics.getPairCache()->setOverlapFilterCallback(&filter);
   // Static colliders sleep and are refreshed by hand when they move.
   dynamics.setForceUpdateAllAabbs(false);
+  // A moving object's bounds in the broadphase tree reach a quarter of its half-size ahead
+  // along its motion (5 cm all round only, without): a shopper walking through the shop
+  // refits its place in the tree, and tests it against the tree, about a third as often.
+  // Bounds that overlap only make a pair the narrow phase then looks at.
+  broadphase.setVelocityPrediction(0.25f);
 }
 
 Impl::~Impl() {
