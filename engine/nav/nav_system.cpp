@@ -353,11 +353,15 @@ void NavSystem::holdWhereShown(NavMeshAgent& agent) {
   auto& s = agent.state_;
   if (s.crowdIndex < 0 || !crowd_ || s.shown == s.position) return;
   // The crowd is up to a step ahead of the object: it is put back where the object stands.
-  dtCrowdAgent* ag = crowd_->crowd->getEditableAgent(s.crowdIndex);
-  const float p[3] = {s.shown.x, s.shown.y, s.shown.z};
+  s.position = s.shownFrom = slide(agent, s.shown);
+}
+
+Vec3 NavSystem::slide(NavMeshAgent& agent, Vec3 to) {
+  dtCrowdAgent* ag = crowd_->crowd->getEditableAgent(agent.state_.crowdIndex);
+  const float p[3] = {to.x, to.y, to.z};
   ag->corridor.movePosition(p, mesh_.detourQuery(), crowd_->crowd->getFilter(0));
   dtVcopy(ag->npos, ag->corridor.getPos());
-  s.position = s.shownFrom = toVec(ag->npos);
+  return toVec(ag->npos);
 }
 
 void NavSystem::haltInCrowd(NavMeshAgent& agent) {
@@ -542,10 +546,7 @@ void NavSystem::follow(NavMeshAgent& agent, Vec3 moved) {
     return;
   }
   // A nudge: slide along the surface and keep the planned path.
-  const float p[3] = {moved.x, moved.y, moved.z};
-  ag->corridor.movePosition(p, mesh_.detourQuery(), crowd_->crowd->getFilter(0));
-  dtVcopy(ag->npos, ag->corridor.getPos());
-  s.position = s.shownFrom = s.shown = toVec(ag->npos);
+  s.position = s.shownFrom = s.shown = slide(agent, moved);
   s.still = false;
   writeObject(agent, s.position);
 }
@@ -608,12 +609,7 @@ void NavSystem::stepBackTo(NavMeshAgent& agent, Vec3 before, float stopAt) {
   const float moved = distance(before, s.position);
   if (moved <= 0) return;
   const float back = std::min(stopAt - s.remaining, moved);
-  const Vec3 to = lerp(s.position, before, back / moved);
-  dtCrowdAgent* ag = crowd_->crowd->getEditableAgent(s.crowdIndex);
-  const float p[3] = {to.x, to.y, to.z};
-  ag->corridor.movePosition(p, mesh_.detourQuery(), crowd_->crowd->getFilter(0));
-  dtVcopy(ag->npos, ag->corridor.getPos());
-  s.position = toVec(ag->npos);
+  s.position = slide(agent, lerp(s.position, before, back / moved));
   s.remaining += back;
 }
 

@@ -79,6 +79,8 @@ class NavSystem : public System {
   void show(NavMeshAgent& agent, float along, float dt);
   // The agent is there (or as near as it gets): it halts and keeps its destination.
   void arrive(NavMeshAgent& agent);
+  // Slides the agent in the crowd along the mesh toward `to`, keeping its path; where it got.
+  Vec3 slide(NavMeshAgent& agent, Vec3 to);
   // Moves the agent in the crowd back to where its object is shown (the crowd runs ahead).
   void holdWhereShown(NavMeshAgent& agent);
   // Drops the crowd's move target and zeroes the agent's velocity.
