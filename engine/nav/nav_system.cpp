@@ -245,10 +245,10 @@ bool NavSystem::place(NavMeshAgent& agent, Vec3 position) {
   const float p[3] = {snapped->x, snapped->y, snapped->z};
   int index = crowd_->crowd->addAgent(p, &params);
   if (index < 0) {
-    // Full: a crowd twice the size, everyone placed again where they stand.
+    // Full: a crowd twice the size, everyone placed again where they are seen standing.
     std::vector<std::pair<NavMeshAgent*, Vec3>> standing;
     for (NavMeshAgent* a : agents_)
-      if (a->state_.crowdIndex >= 0 && a != &agent) standing.emplace_back(a, a->state_.position);
+      if (a->state_.crowdIndex >= 0 && a != &agent) standing.emplace_back(a, a->state_.shown);
     for (auto& [a, at] : standing) leaveCrowd(*a);
     s.crowdIndex = -1;
     int capacity = crowd_->capacity * 2;
@@ -351,7 +351,9 @@ bool NavSystem::warp(NavMeshAgent& agent, Vec3 position) {
 
 void NavSystem::holdWhereShown(NavMeshAgent& agent) {
   auto& s = agent.state_;
-  if (s.crowdIndex < 0 || !crowd_ || s.shown == s.position) return;
+  // An agent that does not move its object has nothing seen to hold to: game code reads its
+  // simulated position, which must not step back.
+  if (s.crowdIndex < 0 || !crowd_ || !agent.updatePosition || s.shown == s.position) return;
   // The crowd is up to a step ahead of the object: it is put back where the object stands.
   s.position = s.shownFrom = slide(agent, s.shown);
 }

@@ -86,6 +86,28 @@ TEST_F(CrowdStep, ALongFrameCatchesUpThreeStepsAtMost) {
   EXPECT_TRUE(logs.lines().empty());
 }
 
+TEST_F(CrowdStep, AStopHoldsWhereTheWalkerIsSeenAndOneNotMovingItsObjectWhereItIs) {
+  floor();
+  ASSERT_TRUE(buildFromScene());
+  NavMeshAgent& seen = agent({-8, 0, -2}, "Seen");
+  NavMeshAgent& simulated = agent({-8, 0, 2}, "Simulated");
+  simulated.updatePosition = false;
+  seen.SetDestination({8, 0, -2});
+  simulated.SetDestination({8, 0, 2});
+  // Up to speed, and one frame into a crowd step: the crowd is half a step ahead of the object.
+  world.runFrames(61, kFrame);
+  const Vec3 shown = seen.transform().position();
+  ASSERT_GT(engine::distance(shown, seen.nextPosition()), 0.02f);
+  const Vec3 simulatedAt = simulated.nextPosition();
+
+  seen.isStopped = true;
+  simulated.isStopped = true;
+  world.runFrames(10, kFrame);
+  EXPECT_EQ(seen.transform().position(), shown);
+  EXPECT_LT(engine::distance(seen.nextPosition(), shown), 1e-4f);
+  EXPECT_EQ(simulated.nextPosition(), simulatedAt);
+}
+
 TEST_F(CrowdStep, AWalkerStopsAtItsStoppingDistanceWhateverItsPace) {
   struct Case {
     float speed;
