@@ -99,7 +99,7 @@ void NavSystem::step(float dt) {
   // Agents that sat out the last step stand in the crowd again until settle() looks anew.
   for (NavMeshAgent* a : agents_) {
     auto& s = a->state_;
-    if (!s.settled || s.crowdIndex < 0) continue;
+    if (!s.settled) continue;
     crowd_->crowd->getEditableAgent(s.crowdIndex)->state = DT_CROWDAGENT_STATE_WALKING;
     s.settled = false;
   }
@@ -183,10 +183,7 @@ void NavSystem::settle(float dt) {
 
 void NavSystem::sync(NavMeshAgent& agent) {
   auto& s = agent.state_;
-  dtCrowdAgent* ag = crowd_->crowd->getEditableAgent(s.crowdIndex);
-  // Whatever happens this frame, it takes part until settle() finds it at rest again.
-  if (s.settled) ag->state = DT_CROWDAGENT_STATE_WALKING;
-  s.settled = false;
+  const dtCrowdAgent* ag = crowd_->crowd->getAgent(s.crowdIndex);
   const bool walking = s.hasTarget && !s.arrived && !agent.isStopped;
   dtCrowdAgentParams params = paramsFor(agent, s.finalApproach, avoids(walking, s.sinceNeighbour),
                                         looksForShortcut(*ag, s.needsRequest));
@@ -260,8 +257,7 @@ void NavSystem::readBack(NavMeshAgent& agent, float dt) {
     const float stopAt = std::max(agent.stoppingDistance, kArrivalDistance);
     if ((endInView && s.remaining <= stopAt) || s.stalled > kStallSeconds) {
       // Closer than the arrival distance is there; short of a stopping distance is not.
-      if (endInView && s.remaining < agent.stoppingDistance)
-        stepBackTo(agent, before, agent.stoppingDistance);
+      if (endInView && s.remaining < agent.stoppingDistance) stepBackToStoppingDistance(agent, before);
       if (partial && !s.unreachableLogged) {
         log::warning(agentName(agent) + ": destination " + text::fromVec3(s.destination) +
                      " cannot be reached; stopped at the nearest reachable point.");
@@ -286,13 +282,13 @@ void NavSystem::readBack(NavMeshAgent& agent, float dt) {
   if (s.velocity == Vec3{}) s.shownFrom = s.position;
 }
 
-void NavSystem::stepBackTo(NavMeshAgent& agent, Vec3 before, float stopAt) {
+void NavSystem::stepBackToStoppingDistance(NavMeshAgent& agent, Vec3 before) {
   auto& s = agent.state_;
   // A step covers up to 12 cm at a walker's pace: one that went past the stopping distance
   // is walked back along itself, so a walker stops there, not somewhere in its last step.
   const float moved = distance(before, s.position);
   if (moved <= 0) return;
-  const float back = std::min(stopAt - s.remaining, moved);
+  const float back = std::min(agent.stoppingDistance - s.remaining, moved);
   s.position = slide(agent, lerp(s.position, before, back / moved));
   s.remaining += back;
 }

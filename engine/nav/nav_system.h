@@ -73,7 +73,7 @@ class NavSystem : public System {
   // After the crowd steps: position, velocity, path state, arrival.
   void readBack(NavMeshAgent& agent, float dt);
   // An arriving agent that stepped past its stopping distance goes back along its step to it.
-  void stepBackTo(NavMeshAgent& agent, Vec3 before, float stopAt);
+  void stepBackToStoppingDistance(NavMeshAgent& agent, Vec3 before);
   // Every frame: the object shown `along` (0 to 1) its way through the crowd's last step,
   // and turned toward its motion.
   void show(NavMeshAgent& agent, float along, float dt);

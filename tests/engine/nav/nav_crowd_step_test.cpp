@@ -23,6 +23,15 @@ class CrowdStep : public navtest::NavFloor {
     EXPECT_TRUE(a.SetDestination({6, 0, 0}));
     return a;
   }
+  // A floor only, and an agent walking at full speed from (-8, 0, 0) toward (8, 0, 0).
+  NavMeshAgent& walkerUpToSpeed() {
+    floor();
+    EXPECT_TRUE(buildFromScene());
+    NavMeshAgent& a = agent({-8, 0, 0});
+    EXPECT_TRUE(a.SetDestination({8, 0, 0}));
+    world.runFrames(60, kFrame);
+    return a;
+  }
 };
 
 TEST_F(CrowdStep, AWalkPlaysTheSameAtThirtyAndAtSixtyFramesASecond) {
@@ -49,12 +58,7 @@ TEST_F(CrowdStep, AWalkPlaysTheSameAtThirtyAndAtSixtyFramesASecond) {
 }
 
 TEST_F(CrowdStep, ObjectsMoveEveryFrameThoughTheCrowdStepsEveryOther) {
-  floor();
-  ASSERT_TRUE(buildFromScene());
-  NavMeshAgent& a = agent({-8, 0, 0});
-  ASSERT_TRUE(a.SetDestination({8, 0, 0}));
-  // Up to speed first.
-  world.runFrames(60, kFrame);
+  NavMeshAgent& a = walkerUpToSpeed();
   const long stepsBefore = nav().crowdSteps();
   Vec3 last = a.transform().position();
   for (int i = 0; i < 60; ++i) {
@@ -70,11 +74,7 @@ TEST_F(CrowdStep, ObjectsMoveEveryFrameThoughTheCrowdStepsEveryOther) {
 }
 
 TEST_F(CrowdStep, ALongFrameCatchesUpThreeStepsAtMost) {
-  floor();
-  ASSERT_TRUE(buildFromScene());
-  NavMeshAgent& a = agent({-8, 0, 0});
-  ASSERT_TRUE(a.SetDestination({8, 0, 0}));
-  world.runFrames(60, kFrame);
+  NavMeshAgent& a = walkerUpToSpeed();
   const long stepsBefore = nav().crowdSteps();
   const Vec3 before = a.nextPosition();
   world.tick(0.5);
