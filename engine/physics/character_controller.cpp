@@ -201,7 +201,20 @@ class Mover {
     QueryKey<3> key{{p.x, p.y, p.z}, self_.stamp};
     btVector3 lo, hi;
     shape_.getAabb(btTransform(btQuaternion::getIdentity(), toBt(p)), lo, hi);
-    return queries_.penetration.answerFor(key, m_, lo, hi, self_.object.get(), [&] { return penetration(p); });
+    btCollisionObject probe;
+    probe.setCollisionShape(const_cast<btConvexShape*>(&shape_));
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(p)));
+    auto askOne = [&](btCollisionObject* other) -> physics_detail::PenetrationAnswer {
+      Penetration cb(m_, self_, &probe);
+      if (cb.needsCollision(other->getBroadphaseHandle()))
+        m_.dynamics.contactPairTest(&probe, other, cb);
+      return {cb.deepest, cb.normal};
+    };
+    auto add = [](physics_detail::PenetrationAnswer& deepest, const physics_detail::PenetrationAnswer& part) {
+      if (part.deepest > deepest.deepest) deepest = part;
+    };
+    return queries_.penetration.answerFor(key, m_, lo, hi, self_.object.get(), [&] { return penetration(p); }, askOne,
+                                          add);
   }
 
   SweepResult sweepNow(Vec3 from, Vec3 delta) {

@@ -137,6 +137,15 @@ const std::vector<ProbeContact>& Impl::controllerTouches(ColliderSlot& s) {
     dynamics.contactTest(&probe, cb);
     return std::move(cb.found);
   };
+  auto askOne = [&](btCollisionObject* other) {
+    ControllerProbe cb(*this, s, &probe, skin);
+    if (cb.needsCollision(other->getBroadphaseHandle()))
+      dynamics.contactPairTest(&probe, other, cb);
+    return std::move(cb.found);
+  };
+  auto add = [](std::vector<ProbeContact>& all, const std::vector<ProbeContact>& part) {
+    all.insert(all.end(), part.begin(), part.end());
+  };
   if (!s.queries) s.queries = std::make_shared<ControllerQueries>();
   // A controller standing still touches what it touched a step ago, unless its region changed.
   const btMatrix3x3& basis = s.pose.getBasis();
@@ -146,7 +155,7 @@ const std::vector<ProbeContact>& Impl::controllerTouches(ColliderSlot& s) {
                    s.stamp};
   btVector3 lo, hi;
   shape.getAabb(s.pose, lo, hi);
-  return s.queries->touches.answerFor(key, *this, lo, hi, s.object.get(), ask);
+  return s.queries->touches.answerFor(key, *this, lo, hi, s.object.get(), ask, askOne, add);
 }
 
 Rigidbody* Impl::attachedRigidbodyOf(const Collider& c) const {

@@ -26,11 +26,15 @@ RegionObject describe(const btBroadphaseProxy* proxy) {
   return r;
 }
 
-bool same(const RegionObject& a, const RegionObject& b) {
+}  // namespace
+
+bool sameState(const RegionObject& a, const RegionObject& b) {
   return a.object == b.object && a.stamp == b.stamp && a.shape == b.shape && a.group == b.group &&
          a.mask == b.mask && sameBits(a.pose, b.pose) && sameBits(a.aabbMin, b.aabbMin) &&
          sameBits(a.aabbMax, b.aabbMax);
 }
+
+namespace {
 
 struct Collect : btBroadphaseAabbCallback {
   const btCollisionObject* self;
@@ -50,7 +54,7 @@ struct Compare : btBroadphaseAabbCallback {
   Compare(const btCollisionObject* s, const std::vector<RegionObject>& o) : self(s), seen(o) {}
   bool process(const btBroadphaseProxy* proxy) override {
     if (!holds || proxy->m_clientObject == self) return true;
-    holds = next < seen.size() && same(describe(proxy), seen[next]);
+    holds = next < seen.size() && sameState(describe(proxy), seen[next]);
     ++next;
     return true;
   }
@@ -62,6 +66,13 @@ uint64_t stampOf(const btCollisionObject* o) {
   if (o->getUserIndex() == kColliderSlot) return static_cast<const ColliderSlot*>(o->getUserPointer())->stamp;
   if (o->getUserIndex() == kBodySlot) return static_cast<const BodySlot*>(o->getUserPointer())->stamp;
   return 0;
+}
+
+void collectRegion(Impl& m, const btVector3& lo, const btVector3& hi, const btCollisionObject* self,
+                   std::vector<RegionObject>& out) {
+  out.clear();
+  Collect cb(self, out);
+  m.broadphase.aabbTest(lo, hi, cb);
 }
 
 void RegionSnapshot::take(Impl& m, const btVector3& lo, const btVector3& hi, const btCollisionObject* self) {

@@ -38,6 +38,12 @@ class RegionSnapshot {
   std::vector<RegionObject> objects_;
 };
 
+// The objects whose bounds reach [lo, hi] now, in the broadphase's order, leaving out `self`.
+void collectRegion(Impl& m, const btVector3& lo, const btVector3& hi, const btCollisionObject* self,
+                   std::vector<RegionObject>& out);
+// Whether a narrowphase test would read the same of the object in both descriptions.
+bool sameState(const RegionObject& a, const RegionObject& b);
+
 // A query's inputs as raw bits (equal only when every float is bit for bit the same) and
 // the asking controller's stamp (a new shape or size is another question).
 template <size_t N>
@@ -78,6 +84,72 @@ struct RepeatedQuery {
   }
 };
 
+// A contact query asked again from the same spot, answered object by object. Bullet's
+// contact test is its narrowphase run against each object the broadphase finds, one after
+// the other, so the answer is the parts of every object put together in that order. An
+// object that is as it was last time gives the part it gave then; only the others are
+// tested again. A controller beside a walking shopper so tests the shopper each step, and
+// not the floor it stands on as well. Trusted, as RepeatedQuery, only for a question asked
+// twice in a row.
+template <size_t N, class Part, class Answer>
+struct ObjectwiseQuery {
+  QueryKey<N> key;
+  bool asked = false;
+  bool held = false;  // objects/parts describe the region as last answered
+  Answer answer{};
+  std::vector<RegionObject> objects;
+  std::vector<Part> parts;
+
+  // `ask()` runs the whole query; `askOne(object)` one object's part (an empty part for an
+  // object the query leaves out); `add(answer, part)` puts a part to the answer. `lo`/`hi`
+  // bound everything the query can reach, as Bullet bounds it.
+  template <class Ask, class AskOne, class Add>
+  const Answer& answerFor(const QueryKey<N>& k, Impl& m, const btVector3& lo, const btVector3& hi,
+                          const btCollisionObject* self, Ask&& ask, AskOne&& askOne, Add&& add) {
+    if (!(asked && key == k)) {
+      key = k;
+      asked = true;
+      held = false;
+      answer = ask();
+      return answer;
+    }
+    collectRegion(m, lo, hi, self, now_);
+    nowParts_.clear();
+    bool changed = !held || now_.size() != objects.size();
+    for (size_t i = 0; i < now_.size(); ++i) {
+      const size_t before = held ? find(now_[i].object, i) : objects.size();
+      if (before < objects.size() && sameState(objects[before], now_[i])) {
+        nowParts_.push_back(std::move(parts[before]));
+        changed = changed || before != i;
+      } else {
+        // Bullet's tests take objects they only read as non-const.
+        nowParts_.push_back(askOne(const_cast<btCollisionObject*>(now_[i].object)));
+        changed = true;
+      }
+    }
+    objects.swap(now_);
+    parts.swap(nowParts_);
+    held = true;
+    if (changed) {
+      answer = Answer{};
+      for (const Part& p : parts) add(answer, p);
+    }
+    return answer;
+  }
+
+ private:
+  // Where `o` stood last time: mostly at the same place in the order.
+  size_t find(const btCollisionObject* o, size_t hint) const {
+    if (hint < objects.size() && objects[hint].object == o) return hint;
+    for (size_t i = 0; i < objects.size(); ++i)
+      if (objects[i].object == o) return i;
+    return objects.size();
+  }
+
+  std::vector<RegionObject> now_;
+  std::vector<Part> nowParts_;
+};
+
 // A sweep's answer as the controller's mover reads it.
 struct SweepAnswer {
   bool hit = false;
@@ -101,13 +173,13 @@ struct ProbeContact {
 
 struct ControllerQueries {
   // Key: the probe's position.
-  RepeatedQuery<3, PenetrationAnswer> penetration;
+  ObjectwiseQuery<3, PenetrationAnswer, PenetrationAnswer> penetration;
   // Key: start and motion. A move sweeps up to six times, standing still once; a sweep
   // asked anew takes the entry used longest ago.
   std::array<RepeatedQuery<6, SweepAnswer>, 2> sweeps;
   int nextSweep = 0;
   // Key: the probe's pose (origin, basis), radius, cylinder length and skin.
-  RepeatedQuery<15, std::vector<ProbeContact>> touches;
+  ObjectwiseQuery<15, std::vector<ProbeContact>, std::vector<ProbeContact>> touches;
 };
 
 // The stamp of the collision object behind `o` (0 for none of ours).

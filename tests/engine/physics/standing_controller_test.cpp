@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "physics_fixture.h"
 
@@ -131,6 +134,38 @@ TEST(StandingControllerMoves, StandingStillGivesTheSameStaysAsEver) {
   const auto got = t.take();
   EXPECT_EQ(std::count(got.begin(), got.end(), std::string("Player collision-stay Crate")), 50);
   EXPECT_EQ(std::count(got.begin(), got.end(), std::string("Player collision-stay Floor")), 50);
+}
+
+TEST(StandingControllerMoves, SeesABoxGoingPastStepByStepAndKeepsSeeingOneThatStays) {
+  // The box going past is asked about anew each step; the one standing by, and the floor,
+  // are answered as they were.
+  StandingTable t;
+  t.standOnFloor();
+  t.box("Still", {-1.03f, 0.5f, 0}, {1, 1, 1});
+  auto& walker = t.box("Walker", {1.03f, 0.5f, -3}, {1, 1, 1});
+  t.frames(10);
+  const Vec3 stood = t.player->transform().position();
+  t.take();
+  std::vector<std::string> got;
+  for (int i = 1; i <= 60; ++i) {
+    walker.transform().setPosition({1.03f, 0.5f, -3 + 0.1f * static_cast<float>(i)});
+    t.frames(1);
+    const auto step = t.take();
+    got.insert(got.end(), step.begin(), step.end());
+    // The box's near edge is 0.53 from the capsule's axis, its corner within the skin
+    // (0.58) while |z| < 0.735; steps right at that edge are left out.
+    const float z = -3 + 0.1f * static_cast<float>(i);
+    const auto has = [&](const char* line) { return std::find(step.begin(), step.end(), std::string(line)) != step.end(); };
+    const bool seen = has("Player collision-stay Walker") || has("Player collision-enter Walker");
+    if (std::fabs(std::fabs(z) - 0.735f) > 0.05f) {
+      EXPECT_EQ(seen, std::fabs(z) < 0.735f) << "at z = " << z;
+    }
+  }
+  EXPECT_EQ(std::count(got.begin(), got.end(), std::string("Player collision-stay Still")), 60);
+  EXPECT_EQ(std::count(got.begin(), got.end(), std::string("Player collision-stay Floor")), 60);
+  EXPECT_EQ(std::count(got.begin(), got.end(), std::string("Player collision-enter Walker")), 1);
+  EXPECT_EQ(std::count(got.begin(), got.end(), std::string("Player collision-exit Walker")), 1);
+  EXPECT_NEAR(engine::distance(t.player->transform().position(), stood), 0.0f, 1e-4f);
 }
 
 }  // namespace
