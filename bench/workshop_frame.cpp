@@ -8,7 +8,7 @@
 //
 // Rows run from an empty shop to a crowd of 400; each states how many physics steps its
 // frames ran on average (a 60 Hz frame runs 0 or 1 step of 0.02 s, 5 in 6 frames on
-// average), how many crowd steps (1/30 s each, every other frame), and how many shoppers
+// average), how many crowd steps (1/20 s each, every third frame), and how many shoppers
 // stood on the navigation mesh, so a row whose crowd did not get placed is seen at once.
 #include <benchmark/benchmark.h>
 

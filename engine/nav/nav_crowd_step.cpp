@@ -33,11 +33,6 @@ constexpr float kSlideLimit = 0.75f;
 // their two radii and this (plus twice what the other may cover in the step): only a touch
 // could move it, and none can come before it takes part again.
 constexpr float kSettleClearance = 1.0f;
-// The crowd steps at a fixed rate, whatever the frame rate: walking plays the same at 30 and
-// at 60 frames a second, and at 60 the crowd's work is done every other frame. Between steps
-// each object is shown on its way from the position before the last step to the one after
-// it, so it moves every frame, a step behind the crowd (33 ms, 8 cm at a shopper's 2.5 m/s).
-constexpr float kCrowdStep = 1.0f / 30.0f;
 // Frame times add up to a step with rounding to spare or short: this much short counts.
 constexpr float kCrowdStepSlack = 1e-5f;
 // A long frame (a stall) catches up this many steps at most; the rest of the time is dropped.
@@ -84,13 +79,13 @@ void NavSystem::afterUpdate(float dt) {
   if (dt <= 0) return;
   sinceStep_ += dt;
   int steps = 0;
-  while (sinceStep_ >= kCrowdStep - kCrowdStepSlack && steps < kMaxCrowdSteps) {
-    sinceStep_ = std::max(0.0f, sinceStep_ - kCrowdStep);
-    step(kCrowdStep);
+  while (sinceStep_ >= NavSystem::kCrowdStep - kCrowdStepSlack && steps < kMaxCrowdSteps) {
+    sinceStep_ = std::max(0.0f, sinceStep_ - NavSystem::kCrowdStep);
+    step(NavSystem::kCrowdStep);
     ++steps;
   }
-  sinceStep_ = std::min(sinceStep_, kCrowdStep);
-  const float along = sinceStep_ / kCrowdStep;
+  sinceStep_ = std::min(sinceStep_, NavSystem::kCrowdStep);
+  const float along = sinceStep_ / NavSystem::kCrowdStep;
   for (size_t i = 0; i < agents_.size(); ++i)
     if (agents_[i]->state_.crowdIndex >= 0) show(*agents_[i], along, dt);
 }
@@ -284,7 +279,7 @@ void NavSystem::readBack(NavMeshAgent& agent, float dt) {
 
 void NavSystem::stepBackToStoppingDistance(NavMeshAgent& agent, Vec3 before) {
   auto& s = agent.state_;
-  // A step covers up to 12 cm at a walker's pace: one that went past the stopping distance
+  // A step covers up to 17.5 cm at a walker's 3.5 m/s: one that went past the stopping distance
   // is walked back along itself, so a walker stops there, not somewhere in its last step.
   const float moved = distance(before, s.position);
   if (moved <= 0) return;

@@ -36,7 +36,13 @@ class NavSystem : public System {
   const NavMesh& mesh() const { return mesh_; }
   // Agents currently enabled, in the order they were enabled.
   size_t agentCount() const { return agents_.size(); }
-  // Crowd steps taken so far (the crowd steps at a fixed rate, not once a frame).
+  // The crowd steps at this fixed rate, whatever the frame rate: walking plays the same at
+  // 30 and at 60 frames a second, and at 60 the crowd's work is done every third frame.
+  // Between steps each object is shown on its way from the position before the last step
+  // to the one after it, so it moves every frame, a step behind the crowd (50 ms, 12.5 cm
+  // at a shopper's 2.5 m/s).
+  static constexpr float kCrowdStep = 1.0f / 20.0f;
+  // Crowd steps taken so far.
   long crowdSteps() const { return crowdSteps_; }
 
   // Frame step 4: agents plan, steer and move their objects.

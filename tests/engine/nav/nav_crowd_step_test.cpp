@@ -11,6 +11,7 @@ namespace {
 using engine::NavMeshAgent;
 using engine::Vec3;
 using navtest::kFrame;
+constexpr float kStep = engine::NavSystem::kCrowdStep;
 
 class CrowdStep : public navtest::NavFloor {
  protected:
@@ -57,7 +58,7 @@ TEST_F(CrowdStep, AWalkPlaysTheSameAtThirtyAndAtSixtyFramesASecond) {
   EXPECT_EQ(endVelocity, Vec3{});
 }
 
-TEST_F(CrowdStep, ObjectsMoveEveryFrameThoughTheCrowdStepsEveryOther) {
+TEST_F(CrowdStep, ObjectsMoveEveryFrameThoughTheCrowdStepsLessOften) {
   NavMeshAgent& a = walkerUpToSpeed();
   const long stepsBefore = nav().crowdSteps();
   Vec3 last = a.transform().position();
@@ -68,9 +69,9 @@ TEST_F(CrowdStep, ObjectsMoveEveryFrameThoughTheCrowdStepsEveryOther) {
     EXPECT_NEAR(engine::distance(now, last), a.speed * kFrame, 0.005) << "frame " << i;
     last = now;
   }
-  EXPECT_EQ(nav().crowdSteps() - stepsBefore, 30);
+  EXPECT_EQ(nav().crowdSteps() - stepsBefore, std::lround(60 * kFrame / kStep));
   // The object is on its way to where the crowd has the agent, no more than a step behind.
-  EXPECT_LE(engine::distance(a.transform().position(), a.nextPosition()), a.speed / 30.0f + 1e-4f);
+  EXPECT_LE(engine::distance(a.transform().position(), a.nextPosition()), a.speed * kStep + 1e-4f);
 }
 
 TEST_F(CrowdStep, ALongFrameCatchesUpThreeStepsAtMost) {
@@ -79,7 +80,7 @@ TEST_F(CrowdStep, ALongFrameCatchesUpThreeStepsAtMost) {
   const Vec3 before = a.nextPosition();
   world.tick(0.5);
   EXPECT_EQ(nav().crowdSteps() - stepsBefore, 3);
-  EXPECT_LE(engine::distance(before, a.nextPosition()), 3 * a.speed / 30.0f + 1e-4f);
+  EXPECT_LE(engine::distance(before, a.nextPosition()), 3 * a.speed * kStep + 1e-4f);
   // Then it walks on as before.
   walk(a);
   EXPECT_LT(flatDistance(a.transform().position(), {8, 0, 0}), 0.06f);
@@ -113,7 +114,7 @@ TEST_F(CrowdStep, AWalkerStopsAtItsStoppingDistanceWhateverItsPace) {
     float speed;
     float stoppingDistance;
   };
-  // A step covers 5 to 20 cm at these paces: the stop must not land anywhere in the last one.
+  // A step covers 7.5 to 30 cm at these paces: the stop must not land anywhere in the last one.
   const Case cases[] = {{1.5f, 0.2f}, {3.5f, 0.2f}, {3.5f, 1.0f}, {6.0f, 0.5f}};
   floor();
   ASSERT_TRUE(buildFromScene());
