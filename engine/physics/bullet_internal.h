@@ -93,6 +93,7 @@ struct ColliderSlot {
   bool seen = false;
   uint64_t seenWorld = 0;     // its transform's worldVersion()
   uint64_t seenRelative = 0;  // compound child: its pose stamp relative to the body's object
+  Vec3 seenScale{};           // its transform's lossyScale()
   uint64_t seenBodies = 0;    // Impl::bodyRevision
   Vec3 seenCenter{};
   Vec3 seenCom{};
@@ -203,11 +204,14 @@ struct Impl {
   void syncScene(bool boundsLeftToStep = false);
   // Skips a collider none of whose inputs changed since the last sync.
   void syncCollider(ColliderSlot& s) {
-    if (!unchangedSinceSeen(s)) syncChanged(s);
+    if (!unchangedSinceSeen(s) && !movedWithBody(s)) syncChanged(s);
   }
   // Static and unmoved colliders: a few compares and nothing else. With the transform
   // unmoved (its scale included), the same shape fields give the same scaled shape.
   bool unchangedSinceSeen(const ColliderSlot& s) const;
+  // A child of a moving body moves with it: while it keeps its place in the body and its
+  // scale, and nothing else of it changed, the body's own sync moves it.
+  bool movedWithBody(const ColliderSlot& s) const;
   // Brings the collider to its inputs and notes them as seen.
   void syncChanged(ColliderSlot& s);
   void syncColliderNow(ColliderSlot& s);

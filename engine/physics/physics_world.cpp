@@ -340,6 +340,15 @@ bool Impl::unchangedSinceSeen(const ColliderSlot& s) const {
   return !c.transform().changedSince(s.seenWorld) && shapeUnchanged(s);
 }
 
+bool Impl::movedWithBody(const ColliderSlot& s) const {
+  if (!s.seen || !s.compoundChild || s.seenBodies != bodyRevision) return false;
+  const Collider& c = *s.collider;
+  if (c.isTrigger != s.seenTrigger || !(c.center == s.seenCenter) || !(s.body->com == s.seenCom)) return false;
+  const Transform& t = c.transform();
+  return t.versionRelativeTo(s.body->rb->transform()) == s.seenRelative && t.lossyScale() == s.seenScale &&
+         shapeUnchanged(s);
+}
+
 void Impl::syncChanged(ColliderSlot& s) {
   Collider& c = *s.collider;
   const Transform& t = c.transform();
@@ -347,6 +356,7 @@ void Impl::syncChanged(ColliderSlot& s) {
   s.seenShape = c.shape();
   s.seen = true;
   s.seenWorld = t.worldVersion();
+  s.seenScale = t.lossyScale();
   s.seenBodies = bodyRevision;
   s.seenCenter = c.center;
   s.seenTrigger = c.isTrigger;

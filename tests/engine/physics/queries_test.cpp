@@ -137,6 +137,40 @@ TEST_F(Queries, QueriesTellWhichColliderOfABodyWasHit) {
   EXPECT_FALSE(physics().raycast({-5, 1, 10}, {1, 0, 0}, hit, 100, ownBike));
 }
 
+TEST_F(Queries, AChildColliderOfAMovingBodyIsFoundWhereItWentOnTheBodyAndAsScaled) {
+  // The body moves every frame; its child moves on it, then the rig above both is scaled.
+  auto& rig = make("Rig", {0, 0, 10});
+  auto& bike = world.createObject("Bike", &rig);
+  bike.addComponent<engine::Rigidbody>().isKinematic = true;
+  auto& high = world.createObject("High", &bike);
+  high.transform().setLocalPosition({0, 1, 0});
+  auto& highBox = high.addComponent<engine::BoxCollider>();
+  auto ride = [&](int n) {
+    for (int i = 0; i < n; ++i) {
+      bike.transform().setLocalPosition(bike.transform().localPosition() + Vec3{0.1f, 0, 0});
+      frames(1);
+    }
+  };
+  RaycastHit hit;
+  ride(3);
+  ASSERT_TRUE(physics().raycast({-5, 1, 10}, {1, 0, 0}, hit));
+  EXPECT_NEAR(hit.point.x, -0.2f, 1e-3f);
+
+  high.transform().setLocalPosition({0, 2, 0});
+  ride(3);
+  EXPECT_FALSE(physics().raycast({-5, 1, 10}, {1, 0, 0}, hit));
+  ASSERT_TRUE(physics().raycast({-5, 2, 10}, {1, 0, 0}, hit));
+  EXPECT_EQ(hit.collider, &highBox);
+  EXPECT_NEAR(hit.point.x, 0.1f, 1e-3f);
+
+  // Twice the size: the box is 2 high about y = 4 and starts 1 before its centre.
+  rig.transform().setLocalScale({2, 2, 2});
+  ride(1);
+  ASSERT_TRUE(physics().raycast({-5, 4.8f, 10}, {1, 0, 0}, hit));
+  EXPECT_EQ(hit.collider, &highBox);
+  EXPECT_NEAR(hit.point.x, 2 * 0.7f - 1, 1e-3f);
+}
+
 TEST_F(Queries, SphereCastFindsWhereTheSphereFirstTouches) {
   struct Case {
     float y;          // height of the cast; the box "Near" spans -0.5 .. 0.5 with its face at x 4.5
