@@ -75,6 +75,21 @@ TEST_F(UiFixture, ParentsPositionAndScaleCarryToChildren) {
   EXPECT_FLOAT_EQ(local->y, 0);
 }
 
+TEST_F(UiFixture, ACanvasInsideAnotherLaysOutAsAWidgetAndAnObjectOutsideEveryCanvasHasNoRect) {
+  // The panel carries a canvas of its own, under the root one: it still frames as a widget.
+  auto& panel = widget("Panel", {960, 540}, {400, 400});
+  panel.addComponent<engine::ui::Canvas>();
+  panel.transform().setLocalScale({0.5f, 0.5f, 1});
+  auto& child = widget("Child", {0, 0}, {100, 100}, &panel);
+  EXPECT_EQ(engine::ui::canvasRect(child), (Rect{{935, 515}, {985, 565}}));
+  EXPECT_EQ(engine::ui::canvasFrame(child).canvas, canvas);
+
+  auto& loose = world.createObject("Loose");
+  auto& inLoose = world.createObject("InLoose", &loose);
+  EXPECT_EQ(engine::ui::canvasFrame(inLoose).canvas, nullptr);
+  EXPECT_EQ(engine::ui::canvasRect(inLoose), Rect{});
+}
+
 TEST_F(UiFixture, ZeroScaledWidgetHasNoLocalPointAndIsLeftOutOfTheDrawList) {
   auto& panel = widget("Panel", {960, 540}, {400, 400});
   auto& inner = widget("Inner", {0, 0}, {50, 50}, &panel);
