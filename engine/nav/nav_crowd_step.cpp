@@ -79,13 +79,13 @@ void NavSystem::afterUpdate(float dt) {
   if (dt <= 0) return;
   sinceStep_ += dt;
   int steps = 0;
-  while (sinceStep_ >= NavSystem::kCrowdStep - kCrowdStepSlack && steps < kMaxCrowdSteps) {
-    sinceStep_ = std::max(0.0f, sinceStep_ - NavSystem::kCrowdStep);
-    step(NavSystem::kCrowdStep);
+  while (sinceStep_ >= kCrowdStep - kCrowdStepSlack && steps < kMaxCrowdSteps) {
+    sinceStep_ = std::max(0.0f, sinceStep_ - kCrowdStep);
+    step(kCrowdStep);
     ++steps;
   }
-  sinceStep_ = std::min(sinceStep_, NavSystem::kCrowdStep);
-  const float along = sinceStep_ / NavSystem::kCrowdStep;
+  sinceStep_ = std::min(sinceStep_, kCrowdStep);
+  const float along = sinceStep_ / kCrowdStep;
   for (size_t i = 0; i < agents_.size(); ++i)
     if (agents_[i]->state_.crowdIndex >= 0) show(*agents_[i], along, dt);
 }

@@ -204,13 +204,13 @@ struct Impl {
   void syncScene(bool boundsLeftToStep = false);
   // Skips a collider none of whose inputs changed since the last sync.
   void syncCollider(ColliderSlot& s) {
-    if (!unchangedSinceSeen(s) && !movedWithBody(s)) syncChanged(s);
+    if (!unchangedSinceSeen(s)) syncChanged(s);
   }
   // Static and unmoved colliders: a few compares and nothing else. With the transform
   // unmoved (its scale included), the same shape fields give the same scaled shape.
   bool unchangedSinceSeen(const ColliderSlot& s) const;
   // A child of a moving body moves with it: while it keeps its place in the body and its
-  // scale, and nothing else of it changed, the body's own sync moves it.
+  // scale, the body's own sync moves it and the collider has nothing to do.
   bool movedWithBody(const ColliderSlot& s) const;
   // Brings the collider to its inputs and notes them as seen.
   void syncChanged(ColliderSlot& s);

@@ -337,16 +337,13 @@ bool Impl::unchangedSinceSeen(const ColliderSlot& s) const {
   const Collider& c = *s.collider;
   if (c.isTrigger != s.seenTrigger || !(c.center == s.seenCenter)) return false;
   if (s.compoundChild && !(s.body->com == s.seenCom)) return false;
-  return !c.transform().changedSince(s.seenWorld) && shapeUnchanged(s);
+  return (!c.transform().changedSince(s.seenWorld) || movedWithBody(s)) && shapeUnchanged(s);
 }
 
 bool Impl::movedWithBody(const ColliderSlot& s) const {
-  if (!s.seen || !s.compoundChild || s.seenBodies != bodyRevision) return false;
-  const Collider& c = *s.collider;
-  if (c.isTrigger != s.seenTrigger || !(c.center == s.seenCenter) || !(s.body->com == s.seenCom)) return false;
-  const Transform& t = c.transform();
-  return t.versionRelativeTo(s.body->rb->transform()) == s.seenRelative && t.lossyScale() == s.seenScale &&
-         shapeUnchanged(s);
+  if (!s.compoundChild) return false;
+  const Transform& t = s.collider->transform();
+  return t.versionRelativeTo(s.body->rb->transform()) == s.seenRelative && t.lossyScale() == s.seenScale;
 }
 
 void Impl::syncChanged(ColliderSlot& s) {

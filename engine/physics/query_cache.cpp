@@ -76,9 +76,7 @@ void collectRegion(Impl& m, const btVector3& lo, const btVector3& hi, const btCo
 }
 
 void RegionSnapshot::take(Impl& m, const btVector3& lo, const btVector3& hi, const btCollisionObject* self) {
-  objects_.clear();
-  Collect cb(self, objects_);
-  m.broadphase.aabbTest(lo, hi, cb);
+  collectRegion(m, lo, hi, self, objects_);
 }
 
 bool RegionSnapshot::holds(Impl& m, const btVector3& lo, const btVector3& hi,
