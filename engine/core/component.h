@@ -103,6 +103,18 @@ class Component {
 // A class name without its namespace ("Magnet"), for log lines.
 std::string shortTypeName(const std::type_info& type);
 
+// The component as a T, or nullptr. Most lookups ask for the exact class, which one type
+// comparison answers; only a question about a base class needs the full cast, and a final
+// class has nothing below it to look for.
+template <class T>
+T* componentAs(Component* c) {
+  if constexpr (std::is_base_of_v<Component, T>) {
+    if (typeid(*c) == typeid(T)) return static_cast<T*>(c);
+    if constexpr (std::is_final_v<T>) return nullptr;
+  }
+  return dynamic_cast<T*>(c);
+}
+
 // Base for concrete components: supplies the copy used when a template is spawned, and
 // which per-step handlers the class really has (a handler no class below Component declares
 // is still Component's own empty one).

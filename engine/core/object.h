@@ -168,14 +168,14 @@ class GameObject {
   template <class T>
   T* getComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removed_) return t;
+      if (auto* t = componentAs<T>(c.get()); t && !c->removed_) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> getComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removed_) out.push_back(t);
+      if (auto* t = componentAs<T>(c.get()); t && !c->removed_) out.push_back(t);
     return out;
   }
   // This object first, then its descendants depth first; inactive ones only when asked.
@@ -219,7 +219,7 @@ class GameObject {
   void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_ && !isTemplate()) return;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removed_) out.push_back(t);
+      if (auto* t = componentAs<T>(c.get()); t && !c->removed_) out.push_back(t);
     for (GameObject* ch : children_) ch->collectInChildren<T>(out, includeInactive);
   }
 

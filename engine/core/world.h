@@ -134,14 +134,14 @@ class World {
   template <class T>
   T* findComponent() const {
     for (Component* c : componentsOfKind<T>())
-      if (!c->removed_ && c->gameObject().activeInHierarchy()) return dynamic_cast<T*>(c);
+      if (!c->removed_ && c->gameObject().activeInHierarchy()) return componentAs<T>(c);
     return nullptr;
   }
   template <class T>
   std::vector<T*> findComponents() const {
     std::vector<T*> out;
     for (Component* c : componentsOfKind<T>())
-      if (!c->removed_ && c->gameObject().activeInHierarchy()) out.push_back(dynamic_cast<T*>(c));
+      if (!c->removed_ && c->gameObject().activeInHierarchy()) out.push_back(componentAs<T>(c));
     return out;
   }
 
@@ -266,7 +266,7 @@ class World {
     if (slot >= kinds_.size()) kinds_.resize(slot + 1);
     KindIndex& kind = kinds_[slot];
     for (; kind.seen < components_.size(); ++kind.seen)
-      if (Component* c = components_[kind.seen]; c && dynamic_cast<T*>(c)) kind.members.push_back(c);
+      if (Component* c = components_[kind.seen]; c && componentAs<T>(c)) kind.members.push_back(c);
     return kind.members;
   }
   void pruneKinds(size_t componentsBefore);

@@ -48,7 +48,7 @@ class AnimatorBool {
   bool* slot_ = nullptr;
 };
 
-class Animator : public Behaviour<Animator> {
+class Animator final : public Behaviour<Animator> {
  public:
   // The animation asset the front end poses the model with (scene content).
   std::string controller;

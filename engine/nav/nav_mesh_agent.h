@@ -22,7 +22,7 @@ enum class NavPathStatus {
 
 // The navigation agent component. Designer fields are read every frame, so changing one
 // takes effect on the next frame.
-class NavMeshAgent : public Behaviour<NavMeshAgent> {
+class NavMeshAgent final : public Behaviour<NavMeshAgent> {
  public:
   // Top speed, metres per second.
   float speed = 3.5f;

@@ -18,7 +18,7 @@ struct CollisionFlags {
   static constexpr uint32_t Below = 4;
 };
 
-class CharacterController : public Behaviour<CharacterController, Collider> {
+class CharacterController final : public Behaviour<CharacterController, Collider> {
  public:
   float radius = 0.5f;
   // End to end, caps included.

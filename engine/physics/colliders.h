@@ -9,7 +9,7 @@
 namespace engine {
 
 // A box of `size` (full extents) around `center`.
-class BoxCollider : public Behaviour<BoxCollider, Collider> {
+class BoxCollider final : public Behaviour<BoxCollider, Collider> {
  public:
   Vec3 size = Vec3::one();
   ColliderShape shape() const override;
@@ -19,14 +19,14 @@ class BoxCollider : public Behaviour<BoxCollider, Collider> {
 };
 
 // A sphere of `radius` around `center`; scaled by the largest scale axis.
-class SphereCollider : public Behaviour<SphereCollider, Collider> {
+class SphereCollider final : public Behaviour<SphereCollider, Collider> {
  public:
   float radius = 0.5f;
   ColliderShape shape() const override;
 };
 
 // A capsule of `radius` and end-to-end `height` along `direction` (0 X, 1 Y, 2 Z).
-class CapsuleCollider : public Behaviour<CapsuleCollider, Collider> {
+class CapsuleCollider final : public Behaviour<CapsuleCollider, Collider> {
  public:
   float radius = 0.5f;
   float height = 2.0f;
@@ -36,7 +36,7 @@ class CapsuleCollider : public Behaviour<CapsuleCollider, Collider> {
 
 // A triangle mesh for floors and tracks. It never moves with a rigid body: under one it
 // stays where its object is, like a static collider. Change the triangles with setMesh.
-class MeshCollider : public Behaviour<MeshCollider, Collider> {
+class MeshCollider final : public Behaviour<MeshCollider, Collider> {
  public:
   // Vertices in local units.
   std::vector<Vec3> vertices;

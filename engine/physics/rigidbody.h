@@ -51,7 +51,7 @@ struct RigidbodyState {
   bool isKinematic = false;
 };
 
-class Rigidbody : public Behaviour<Rigidbody> {
+class Rigidbody final : public Behaviour<Rigidbody> {
  public:
   // Kilograms; below 0.0001 counts as 0.0001.
   float mass = 1;

@@ -25,7 +25,7 @@ enum class CanvasFacing { Camera, Object };
 // resolution and its own transform is ignored: it always spans the whole canvas. A world
 // canvas is laid out at its reference resolution and shown in the 3D view as a rectangle
 // of worldSize metres centred on its object, hidden by solids in front of it.
-class Canvas : public Behaviour<Canvas> {
+class Canvas final : public Behaviour<Canvas> {
  public:
   // Canvases with a higher order are drawn above (and hit before) lower ones; equal orders
   // keep scene order.

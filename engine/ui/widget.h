@@ -34,7 +34,7 @@ struct Rect {
 };
 
 // The rectangle of a UI object (Unity's RectTransform, without rotation).
-class Widget : public Behaviour<Widget> {
+class Widget final : public Behaviour<Widget> {
  public:
   // Size in reference pixels (added to the stretch between the anchors when they differ).
   Vec2 size{100, 100};

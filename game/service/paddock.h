@@ -13,7 +13,7 @@ class Collider;
 
 namespace game {
 
-class Paddock : public engine::Behaviour<Paddock> {
+class Paddock final : public engine::Behaviour<Paddock> {
  public:
   // True while the bike sent here stands inside the stand's volume; its completed job
   // clears it early.

@@ -9,7 +9,7 @@
 namespace game {
 
 // A tyre and its part number.
-class Item : public engine::Behaviour<Item> {
+class Item final : public engine::Behaviour<Item> {
  public:
   // Tyre part number as decimal text.
   std::string ID_BAN;

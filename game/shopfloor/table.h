@@ -11,7 +11,7 @@
 
 namespace game {
 
-class Table : public engine::Behaviour<Table> {
+class Table final : public engine::Behaviour<Table> {
  public:
   // Seconds a good flies into its slot.
   static constexpr float kFlightSeconds = 1.0f;

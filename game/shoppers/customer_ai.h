@@ -20,7 +20,7 @@ class Collider;
 
 namespace game {
 
-class CustomerAI : public engine::Behaviour<CustomerAI> {
+class CustomerAI final : public engine::Behaviour<CustomerAI> {
  public:
   // Distance within which the shopper counts as at a table (measured to the table's edge)
   // or at the cashier spot.

@@ -20,7 +20,7 @@ namespace game {
 
 class CustomerAI;
 
-class Kasir : public engine::Behaviour<Kasir> {
+class Kasir final : public engine::Behaviour<Kasir> {
  public:
   // Seconds from serving to payment.
   static constexpr float kServeDelay = 1.0f;

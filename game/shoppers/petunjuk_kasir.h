@@ -15,7 +15,7 @@ namespace game {
 
 class Kasir;
 
-class PetunjukKasir : public engine::Behaviour<PetunjukKasir> {
+class PetunjukKasir final : public engine::Behaviour<PetunjukKasir> {
  public:
   // The counter whose queue the notice is about.
   engine::Ref<Kasir> kasir;

@@ -14,6 +14,14 @@ class Till : public engine::Behaviour<Till> {};
 // A kind of till: looking for tills finds it too.
 class CardTill : public engine::Behaviour<CardTill, Till> {};
 class Shelf : public engine::Behaviour<Shelf> {};
+// Nothing can be a kind of drawer.
+class Drawer final : public engine::Behaviour<Drawer> {};
+// A side a component may have besides being one.
+class Ringing {
+ public:
+  virtual ~Ringing() = default;
+};
+class Bell : public engine::Behaviour<Bell>, public Ringing {};
 
 template <class T>
 std::vector<std::string> namesOf(const std::vector<T*>& found) {
@@ -33,6 +41,36 @@ TEST(FindComponents, FindsEveryOneOfAKindAndItsKindsInCreationOrder) {
   // Made after the last look, it is found by the next.
   world.createObject("c").addComponent<Till>();
   EXPECT_EQ(namesOf(world.findComponents<Till>()), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST(FindComponents, AnObjectAnswersForTheExactClassItsBasesAFinalClassAndASide) {
+  World world;
+  auto& counter = world.createObject("counter");
+  auto& shelf = counter.addComponent<Shelf>();
+  auto& card = counter.addComponent<CardTill>();
+  auto& till = counter.addComponent<Till>();
+  auto& bell = counter.addComponent<Bell>();
+  auto& drawer = counter.addComponent<Drawer>();
+  EXPECT_EQ(counter.getComponent<Shelf>(), &shelf);
+  EXPECT_EQ(counter.getComponent<Till>(), &card);  // the kind of till comes first
+  EXPECT_EQ(counter.getComponent<CardTill>(), &card);
+  EXPECT_EQ(counter.getComponents<Till>(), (std::vector<Till*>{&card, &till}));
+  EXPECT_EQ(counter.getComponent<Drawer>(), &drawer);
+  EXPECT_EQ(counter.getComponent<Ringing>(), static_cast<Ringing*>(&bell));
+  EXPECT_EQ(counter.getComponent<const Bell>(), &bell);
+
+  auto& bare = world.createObject("bare");
+  bare.addComponent<Shelf>();
+  bare.addComponent<Till>();
+  EXPECT_EQ(bare.getComponent<Drawer>(), nullptr);
+  EXPECT_EQ(bare.getComponent<CardTill>(), nullptr);
+  EXPECT_EQ(bare.getComponent<Ringing>(), nullptr);
+  // A removed one is not found, whichever way it is asked for.
+  world.destroy(drawer);
+  world.destroy(card);
+  EXPECT_EQ(counter.getComponent<Drawer>(), nullptr);
+  EXPECT_EQ(counter.getComponent<Till>(), &till);
+  EXPECT_EQ(world.findComponent<Drawer>(), nullptr);
 }
 
 TEST(FindComponents, PassesOverInactiveObjectsUntilTheyAreActiveAgain) {
