@@ -175,6 +175,7 @@ struct Impl {
   btDiscreteDynamicsWorld dynamics{&dispatcher, &broadphase, &solver, &config};
   Vec3 gravity{0, -9.81f, 0};
   std::vector<std::unique_ptr<ColliderSlot>> colliders;  // registration order
+  std::vector<ColliderSlot*> controllers;                // the character controllers among them, in that order
   std::vector<std::unique_ptr<BodySlot>> bodies;
   std::unordered_map<const GameObject*, BodySlot*> bodyByObject;
   std::vector<ContactRecord> contacts;  // the last step's touching pairs

@@ -241,9 +241,9 @@ void Impl::collectAndDispatch() {
       g.add(*s0, *s1, Vec3{}, Vec3{}, 0);  // a trigger pair keeps no points
     }
   }
-  for (auto& sp : colliders) {
+  for (ColliderSlot* sp : controllers) {
     ColliderSlot& s = *sp;
-    if (!s.collider->isCharacter() || !s.inWorld || !s.shape) continue;
+    if (!s.inWorld || !s.shape) continue;
     for (const ProbeContact& c : controllerTouches(s)) g.add(s, *c.other, c.point, c.normal, c.gap);
   }
 

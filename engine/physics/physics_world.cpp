@@ -99,6 +99,7 @@ void Impl::addCollider(Collider& c) {
   c.slot_.value = slot.get();
   ColliderSlot& s = *slot;
   colliders.push_back(std::move(slot));
+  if (c.isCharacter()) controllers.push_back(&s);
   syncCollider(s);
 }
 
@@ -108,6 +109,7 @@ void Impl::removeCollider(Collider& c) {
   if (s->compoundChild) detachFromBody(*s);
   removeObject(*s);
   c.slot_.value = nullptr;
+  std::erase(controllers, s);
   colliders.erase(std::find_if(colliders.begin(), colliders.end(),
                                [&](const auto& p) { return p.get() == s; }));
 }

@@ -84,6 +84,8 @@ class PhysicsWorld : public System {
   // than overlapSphere, for callers that measure the shapes found themselves. A superset
   // of what overlapSphere finds (bounds are loose), in no set order.
   std::vector<Collider*> collidersNear(Vec3 center, float radius, const QueryFilter& filter = {});
+  // The same into `out` (cleared first), so a caller asking every frame keeps one list.
+  void collidersNear(Vec3 center, float radius, const QueryFilter& filter, std::vector<Collider*>& out);
   // The first collider a sphere meets when moved from origin along direction. Colliders the
   // sphere already overlaps at the start are not reported.
   bool sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit,

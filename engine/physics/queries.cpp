@@ -111,8 +111,8 @@ struct SweepClosest : btCollisionWorld::ConvexResultCallback {
 struct NearCollector : btBroadphaseAabbCallback {
   Impl& m;
   const QueryFilter& filter;
-  std::vector<Collider*> found;
-  NearCollector(Impl& impl, const QueryFilter& f) : m(impl), filter(f) {}
+  std::vector<Collider*>& found;
+  NearCollector(Impl& impl, const QueryFilter& f, std::vector<Collider*>& out) : m(impl), filter(f), found(out) {}
 
   bool process(const btBroadphaseProxy* proxy) override {
     if (!acceptsObject(proxy)) return true;
@@ -190,14 +190,21 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, co
 }
 
 std::vector<Collider*> PhysicsWorld::collidersNear(Vec3 center, float radius, const QueryFilter& filter) {
-  if (!(radius > 0)) return {};
+  std::vector<Collider*> found;
+  collidersNear(center, radius, filter, found);
+  return found;
+}
+
+void PhysicsWorld::collidersNear(Vec3 center, float radius, const QueryFilter& filter,
+                                 std::vector<Collider*>& out) {
+  out.clear();
+  if (!(radius > 0)) return;
   Impl& m = *impl_;
   m.ensureSynced();
   // A little wider than the contact test looks, so nothing it would find is missed.
   const float reach = radius + 0.05f;
-  NearCollector cb(m, filter);
+  NearCollector cb(m, filter, out);
   m.broadphase.aabbTest(toBt(center - Vec3{reach, reach, reach}), toBt(center + Vec3{reach, reach, reach}), cb);
-  return std::move(cb.found);
 }
 
 bool PhysicsWorld::sphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit,

@@ -291,7 +291,8 @@ bool CustomerAI::customerInSphere(engine::Vec3 centre, float radius,
   filter.hitTriggers = true;
   bool unsure = false;
   // The physics' bounds narrow the crowd down to the few shapes near; those are measured here.
-  for (const engine::Collider* c : world().system<engine::PhysicsWorld>().collidersNear(centre, radius, filter)) {
+  world().system<engine::PhysicsWorld>().collidersNear(centre, radius, filter, nearby_);
+  for (const engine::Collider* c : nearby_) {
     const engine::GameObject& other = c->gameObject();
     if (&other == &self || !other.compareTag("Customer")) continue;
     const Overlap o = sphereMeets(*c, centre, radius);

@@ -143,6 +143,8 @@ class CustomerAI final : public engine::Behaviour<CustomerAI> {
   engine::media::AnimatorBool idle_{"Idle"};
   engine::media::AnimatorBool taking_{"AmbilBarang"};
   engine::media::AnimatorBool walkingWithGood_{"AmbilBarangJalan"};
+  // The colliders near the spot ahead, kept between frames so asking costs no new list.
+  mutable std::vector<engine::Collider*> nearby_;
 };
 
 }  // namespace game
