@@ -277,7 +277,13 @@ class World {
   // Searched by a tag's text as it is given, without making a string of it.
   struct TagHash {
     using is_transparent = void;
-    size_t operator()(std::string_view tag) const { return std::hash<std::string_view>()(tag); }
+    // Tags are a few letters and looked up many times a frame: FNV-1a, not the library's
+    // hash for long strings.
+    size_t operator()(std::string_view tag) const {
+      uint64_t h = 14695981039346656037ull;
+      for (char c : tag) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+      return static_cast<size_t>(h);
+    }
   };
   std::unordered_map<std::string, std::vector<GameObject*>, TagHash, std::equal_to<>> tagIndex_;
   std::vector<GameObject*> pendingRemoval_;
