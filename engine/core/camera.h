@@ -5,7 +5,7 @@
 
 namespace engine {
 
-class Camera : public Behaviour<Camera> {
+class Camera final : public Behaviour<Camera> {
  public:
   float fieldOfView = 60;  // vertical, degrees
   float nearClip = 0.3f;
