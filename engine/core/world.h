@@ -134,14 +134,14 @@ class World {
   template <class T>
   T* findComponent() const {
     for (Component* c : componentsOfKind<T>())
-      if (!c->removed_ && c->gameObject().activeInHierarchy()) return componentAs<T>(c);
+      if (!c->removed_ && c->gameObject().activeInHierarchy()) return memberAs<T>(c);
     return nullptr;
   }
   template <class T>
   std::vector<T*> findComponents() const {
     std::vector<T*> out;
     for (Component* c : componentsOfKind<T>())
-      if (!c->removed_ && c->gameObject().activeInHierarchy()) out.push_back(componentAs<T>(c));
+      if (!c->removed_ && c->gameObject().activeInHierarchy()) out.push_back(memberAs<T>(c));
     return out;
   }
 
@@ -260,6 +260,13 @@ class World {
     size_t seen = 0;  // how much of components_ has been sorted in
   };
   mutable std::vector<KindIndex> kinds_;  // by detail::slotOf<detail::SlotFamily::ComponentKind, T>()
+  // A member of T's kind index is known to be a T: only a side that is not a component
+  // needs the cast again.
+  template <class T>
+  static T* memberAs(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(c);
+    else return dynamic_cast<T*>(c);
+  }
   template <class T>
   const std::vector<Component*>& componentsOfKind() const {
     const size_t slot = detail::slotOf<detail::SlotFamily::ComponentKind, T>();

@@ -83,8 +83,7 @@ class PhysicsWorld : public System {
   // Every collider whose bounds reach into the box round a sphere: a first pass far cheaper
   // than overlapSphere, for callers that measure the shapes found themselves. A superset
   // of what overlapSphere finds (bounds are loose), in no set order.
-  std::vector<Collider*> collidersNear(Vec3 center, float radius, const QueryFilter& filter = {});
-  // The same into `out` (cleared first), so a caller asking every frame keeps one list.
+  // They go into `out` (cleared first), so a caller asking every frame keeps one list.
   void collidersNear(Vec3 center, float radius, const QueryFilter& filter, std::vector<Collider*>& out);
   // The first collider a sphere meets when moved from origin along direction. Colliders the
   // sphere already overlaps at the start are not reported.

@@ -189,12 +189,6 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, co
   return out;
 }
 
-std::vector<Collider*> PhysicsWorld::collidersNear(Vec3 center, float radius, const QueryFilter& filter) {
-  std::vector<Collider*> found;
-  collidersNear(center, radius, filter, found);
-  return found;
-}
-
 void PhysicsWorld::collidersNear(Vec3 center, float radius, const QueryFilter& filter,
                                  std::vector<Collider*>& out) {
   out.clear();

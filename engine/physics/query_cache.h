@@ -91,14 +91,14 @@ struct RepeatedQuery {
 // tested again. A controller beside a walking shopper so tests the shopper each step, and
 // not the floor it stands on as well. Trusted, as RepeatedQuery, only for a question asked
 // twice in a row.
-template <size_t N, class Part, class Answer>
+template <size_t N, class Answer>
 struct ObjectwiseQuery {
   QueryKey<N> key;
   bool asked = false;
   bool held = false;  // objects/parts describe the region as last answered
   Answer answer{};
   std::vector<RegionObject> objects;
-  std::vector<Part> parts;
+  std::vector<Answer> parts;  // each object's own answer
 
   // `ask()` runs the whole query; `askOne(object)` one object's part (an empty part for an
   // object the query leaves out); `add(answer, part)` puts a part to the answer. `lo`/`hi`
@@ -132,7 +132,7 @@ struct ObjectwiseQuery {
     held = true;
     if (changed) {
       answer = Answer{};
-      for (const Part& p : parts) add(answer, p);
+      for (const Answer& p : parts) add(answer, p);
     }
     return answer;
   }
@@ -147,7 +147,7 @@ struct ObjectwiseQuery {
   }
 
   std::vector<RegionObject> now_;
-  std::vector<Part> nowParts_;
+  std::vector<Answer> nowParts_;
 };
 
 // A sweep's answer as the controller's mover reads it.
@@ -173,13 +173,13 @@ struct ProbeContact {
 
 struct ControllerQueries {
   // Key: the probe's position.
-  ObjectwiseQuery<3, PenetrationAnswer, PenetrationAnswer> penetration;
+  ObjectwiseQuery<3, PenetrationAnswer> penetration;
   // Key: start and motion. A move sweeps up to six times, standing still once; a sweep
   // asked anew takes the entry used longest ago.
   std::array<RepeatedQuery<6, SweepAnswer>, 2> sweeps;
   int nextSweep = 0;
   // Key: the probe's pose (origin, basis), radius, cylinder length and skin.
-  ObjectwiseQuery<15, std::vector<ProbeContact>, std::vector<ProbeContact>> touches;
+  ObjectwiseQuery<15, std::vector<ProbeContact>> touches;
 };
 
 // The stamp of the collision object behind `o` (0 for none of ours).
