@@ -199,11 +199,12 @@ class Mover {
   // Standing still, the first probe of each move asks what the last one asked.
   physics_detail::PenetrationAnswer firstPenetration(Vec3 p) {
     QueryKey<3> key{{p.x, p.y, p.z}, self_.stamp};
+    const btTransform at(btQuaternion::getIdentity(), toBt(p));
     btVector3 lo, hi;
-    shape_.getAabb(btTransform(btQuaternion::getIdentity(), toBt(p)), lo, hi);
+    shape_.getAabb(at, lo, hi);
     btCollisionObject probe;
     probe.setCollisionShape(const_cast<btConvexShape*>(&shape_));
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(p)));
+    probe.setWorldTransform(at);
     auto askOne = [&](btCollisionObject* other) -> physics_detail::PenetrationAnswer {
       Penetration cb(m_, self_, &probe);
       if (cb.needsCollision(other->getBroadphaseHandle()))
